@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Development entry point: run, build, test, bench.
+# Every command first installs what a fresh Debian 12 machine lacks, then builds.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+
+DEB_PACKAGES=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev
+  libbrotli-dev libcurl4-openssl-dev libsodium-dev libgtest-dev xvfb xauth chromium poppler-utils minisign)
+
+say() { printf '==> %s\n' "$*"; }
+
+install_system() {
+  local missing=()
+  for p in "${DEB_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  # Node.js may come from another source than Debian's (with npm inside it): only ask for it when absent.
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "Missing packages; install them with:" >&2
+      echo "  apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  say "installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_node() {
+  if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    say "npm ci"
+    npm ci --no-audit --no-fund --loglevel=error
+  fi
+}
+
+build_page() {
+  say "building the page into dist/"
+  node tools/build.mjs
+}
+
+build_shell() {
+  say "building the shell into build/"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  cmake --build build
+}
+
+build_all() {
+  install_system
+  install_node
+  build_page
+  build_shell
+}
+
+# Runs a command on the display, or under a virtual one when there is none.
+with_display() {
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s '-screen 0 1600x1200x24' "$@"; fi
+}
+
+cmd=${1:-}
+case "$cmd" in
+  build)
+    build_all ;;
+  run)
+    build_all
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+      exec build/vintrelle "${@:2}"
+    fi
+    say "no display: starting under xvfb-run with the MCP server on (KX_MCP=1)"
+    say "reach it at http://127.0.0.1:<port>/mcp (port and key in the MCP settings file), or with: build/vintrelle --mcp-bridge"
+    KX_MCP=1 exec xvfb-run -a -s '-screen 0 1600x1200x24' build/vintrelle "${@:2}"
+    ;;
+  test)
+    build_all
+    say "C++ tests"
+    with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
+    say "engine tests"
+    node --test --test-concurrency="$(nproc)" tests/js/
+    if compgen -G 'tests/web/*.test.mjs' >/dev/null; then
+      say "browser tests"
+      node --test --test-concurrency=4 tests/web/
+    fi
+    if compgen -G 'tests/desktop/*.test.mjs' >/dev/null; then
+      say "desktop tests"
+      with_display node --test --test-concurrency=1 tests/desktop/
+    fi
+    say "all tests passed"
+    ;;
+  bench)
+    build_all
+    for b in bench/*.mjs; do
+      [ -e "$b" ] || continue
+      say "$b"
+      with_display node "$b"
+    done
+    for b in build/bench/*; do
+      [ -x "$b" ] || continue
+      say "$b"
+      "$b"
+    done
+    ;;
+  *)
+    echo "usage: ./dev.sh run|build|test|bench" >&2
+    exit 2 ;;
+esac
