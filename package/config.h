@@ -1,0 +1,58 @@
+#pragma once
+// The application's own configuration: names, version, identifier, content security policy,
+// updater settings, package information, and the settings that are constants in one place.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace package {
+
+// Settings (addresses and keys that the maker may change).
+inline constexpr std::string_view kUpdateServer = "https://updates.qendo.gr";
+inline constexpr std::string_view kUpdatePath = "/vintrelle/update.json";
+inline constexpr std::string_view kDownloadServer = "https://downloads.qendo.gr";
+inline constexpr std::string_view kMakerWebAddress = "qendo.gr";
+inline constexpr std::string_view kMakerName = "Qendo";
+inline constexpr std::string_view kPublicSite = "https://vintrelle.qendo.gr";
+inline constexpr std::string_view kFontStyleHost = "https://fonts.googleapis.com";
+inline constexpr std::string_view kFontFileHost = "https://fonts.gstatic.com";
+// A minisign public-key file (comment line and key line), base64.
+extern const std::string_view kUpdatePublicKey;
+
+struct SemVer {
+    std::uint64_t major = 0;
+    std::uint64_t minor = 0;
+    std::uint64_t patch = 0;
+    std::string text() const;
+};
+
+struct AppConfig {
+    std::string product_name;
+    std::string binary_name;
+    std::string version;
+    std::string identifier;
+    std::string frontend_dist;
+    std::vector<std::string> icons;
+    std::string csp;
+    nlohmann::ordered_json updater;  // {"endpoints", "pubkey", "requireSignedVersion", "windows"}
+};
+
+struct PackageInfo {
+    std::string name;
+    SemVer version;
+    std::string authors;
+    std::string description;
+    std::string crate_name;
+};
+
+// Any thread.
+AppConfig app_config();
+PackageInfo package_info();
+
+// The ten directives of the content security policy, in order.
+std::vector<std::string> csp_directives();
+
+}  // namespace package

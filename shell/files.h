@@ -1,0 +1,22 @@
+#pragma once
+// Shared routines of the file commands.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace shell {
+
+// Any thread. The Documents folder when the system names one and it is a folder, else the home
+// folder when the system names one, else none.
+std::optional<std::filesystem::path> default_folder();
+
+// Any thread. (name, text): the name is the path's last component when it has one that is valid
+// UTF-8, else "file"; the text the whole file as UTF-8. Fails with the system's error text, or
+// "stream did not contain valid UTF-8".
+std::expected<std::pair<std::string, std::string>, std::string> read_text_file(
+    const std::filesystem::path& path);
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#pragma once
+// The program's start: the mode switch, the command-line documents, and the GUI start.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/opener.h"
+
+namespace update {
+
+// An update found by a check and not yet installed: what is needed to download and install it.
+struct Offer {
+    std::string version;
+    std::string notes;
+    std::string url;
+    std::string signature;
+};
+
+// Managed state: the update found by the last check, none at start.
+struct Pending {
+    std::mutex mutex;
+    std::optional<Offer> offer;
+};
+
+}  // namespace update
+
+namespace shell {
+
+// Managed state: the documents from the command line waiting for the page (raw paths).
+struct Opened {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+};
+
+// Any thread. True when an argument (the program path included) equals "--mcp-bridge" exactly.
+bool is_bridge_mode(const std::vector<std::string>& args);
+
+// Any thread. The arguments after the program path that name existing regular files (links
+// followed), unchanged and in order.
+std::vector<std::string> collect_file_args(const std::vector<std::string>& args);
+
+// What the GUI start is given besides the arguments: the production main passes the GTK dialogs
+// and opener; the test executable passes its doubles and a hook that sees the built application.
+struct Services {
+    std::shared_ptr<platform::Dialogs> dialogs;
+    std::shared_ptr<platform::Opener> opener;
+    std::function<void(const platform::AppHandle&)> on_built;  // may be empty
+};
+
+// Main thread. The GUI start; ends the process when the event loop ends (exit code of the loop) or
+// when the start fails ("the app could not start: " + the error on standard error).
+[[noreturn]] void run(std::vector<std::string> args, Services services);
+
+}  // namespace shell
