@@ -1,0 +1,18 @@
+// @ts-check
+// The beaker engine: one object of plain data and pure operations, assembled from its parts.
+import { AW, parse, molar, fmt } from './engine/formula.js';
+import { SP, COMP, SHELF, CAT, ANI } from './engine/data.js';
+import { make } from './engine/data-make.js';
+
+export const Vintrix = {
+  SP,
+  COMP,
+  SHELF,
+  CAT,
+  ANI,
+  AW,
+  parse,
+  make,
+  fmt,
+  molar,
+};
