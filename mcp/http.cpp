@@ -1,0 +1,259 @@
+#include "mcp/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "mcp/state.h"
+
+namespace mcp {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Length of the valid UTF-8 sequence at the start of `s`, or of its maximal invalid prefix as a
+// negative number (at least 1), following the usual one-replacement-per-maximal-subpart rule.
+int utf8_sequence(std::string_view s) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char b0 = byte(0);
+    if (b0 < 0x80) return 1;
+    int need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int i = 1; i <= need; ++i) {
+        if (static_cast<std::size_t>(i) >= s.size()) return -i;
+        unsigned char b = byte(i);
+        if (b < lo || b > hi) return -i;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return need + 1;
+}
+
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::optional<std::string> url_host(const std::string& text) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    if (!url) return std::nullopt;
+    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return std::nullopt;
+    char* host = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr)
+        return std::nullopt;
+    std::string result(host);
+    curl_free(host);
+    return result;
+}
+
+}  // namespace
+
+const std::string* McpRequest::header(const std::string& lower_name) const {
+    auto found = headers.find(lower_name);
+    return found == headers.end() ? nullptr : &found->second;
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        int n = utf8_sequence(bytes);
+        if (n > 0) {
+            out.append(bytes.substr(0, static_cast<std::size_t>(n)));
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else {
+            out.append(kReplacement);
+            bytes.remove_prefix(static_cast<std::size_t>(-n));
+        }
+    }
+    return out;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        int n = utf8_sequence(bytes);
+        if (n < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string_view trim_ascii(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<McpRequest> parse_head(std::string_view raw_head) {
+    std::string head = lossy_utf8(raw_head);
+    std::string_view rest = head;
+    auto next_line = [&rest]() {
+        auto end = rest.find("\r\n");
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
+        return line;
+    };
+
+    std::string_view request_line = next_line();
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    auto word = [&](std::string_view& s) -> std::optional<std::string_view> {
+        auto start = s.find_first_not_of(kBlanks);
+        if (start == std::string_view::npos) return std::nullopt;
+        s.remove_prefix(start);
+        auto end = s.find_first_of(kBlanks);
+        std::string_view w = s.substr(0, end);
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+        return w;
+    };
+    auto method = word(request_line);
+    auto target = word(request_line);
+    if (!method || !target) return std::nullopt;
+
+    McpRequest request;
+    request.method = std::string(*method);
+    request.path = std::string(target->substr(0, target->find('?')));
+    while (!rest.empty()) {
+        std::string_view line = next_line();
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        request.headers[lower_ascii(trim_ascii(line.substr(0, colon)))] =
+            std::string(trim_ascii(line.substr(colon + 1)));
+    }
+    return request;
+}
+
+std::optional<std::uint64_t> content_length(const McpRequest& request) {
+    const std::string* value = request.header("content-length");
+    if (value == nullptr) return 0;
+    std::string_view digits = *value;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    std::uint64_t length = 0;
+    auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    if (err == std::errc::result_out_of_range) return std::nullopt;
+    if (err != std::errc() || end != digits.data() + digits.size()) return 0;
+    return length;
+}
+
+bool origin_allowed(const McpRequest& request) {
+    const std::string* origin = request.header("origin");
+    if (origin == nullptr || *origin == "null") return true;
+    auto host = url_host(*origin);
+    if (!host) return false;
+    std::string lower = lower_ascii(*host);
+    return lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]" || lower == "::1";
+}
+
+std::string offered_key(const McpRequest& request) {
+    constexpr std::string_view kPrefix = "Bearer ";
+    const std::string* value = request.header("authorization");
+    if (value == nullptr || !value->starts_with(kPrefix)) return {};
+    return std::string(trim_ascii(std::string_view(*value).substr(kPrefix.size())));
+}
+
+bool key_matches(std::string_view stored, std::string_view offered) {
+    if (stored.empty() || stored.size() != offered.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        difference |= static_cast<unsigned char>(stored[i] ^ offered[i]);
+    }
+    // Keeps the compiler from turning the loop into an early-exit comparison.
+    volatile unsigned char settled = difference;
+    return settled == 0;
+}
+
+std::string reason_phrase(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 202:
+            return "Accepted";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        default:
+            return "Error";
+    }
+}
+
+std::string response_head(int status, std::size_t body_length,
+                          std::optional<std::string_view> content_type,
+                          std::optional<std::pair<std::string_view, std::string_view>> extra) {
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason_phrase(status) + "\r\n";
+    head += "Content-Length: " + std::to_string(body_length) + "\r\n";
+    head += "Connection: close\r\n";
+    if (content_type) head += "Content-Type: " + std::string(*content_type) + "\r\n";
+    if (extra) head += std::string(extra->first) + ": " + std::string(extra->second) + "\r\n";
+    head += "\r\n";
+    return head;
+}
+
+std::optional<nlohmann::json> rpc_request_id(const nlohmann::json& message) {
+    if (!message.is_object()) return std::nullopt;
+    auto found = message.find("id");
+    if (found == message.end()) return std::nullopt;
+    return *found;
+}
+
+std::optional<std::string> not_ready_answer(std::string_view body) {
+    auto message = nlohmann::json::parse(lossy_utf8(body), nullptr, /*allow_exceptions=*/false);
+    if (message.is_discarded()) return std::nullopt;
+    auto id = rpc_request_id(message);
+    if (!id || id->is_null()) return std::nullopt;
+    nlohmann::json answer = {{"error", {{"code", -32000}, {"message", not_ready_text()}}},
+                             {"id", *id},
+                             {"jsonrpc", "2.0"}};
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string handoff_script(std::uint64_t request_id, std::string_view body) {
+    std::string literal;
+    try {
+        literal = nlohmann::json(std::string(body)).dump();
+    } catch (const nlohmann::json::exception&) {
+        literal = "\"\"";
+    }
+    std::string id = std::to_string(request_id);
+    return "window.__kxMCP ? window.__kxMCP(" + id + ", " + literal +
+           ") : window.__KX_IPC__.invoke('mcp_reply', { id: " + id +
+           ", body: null, missing: true })";
+}
+
+std::string wrong_key_text() {
+    return std::string(kProductName) +
+           ": wrong or missing key (Authorization: Bearer …). The app's menu «Βοηθοί AI» shows it.";
+}
+
+std::string not_ready_text() {
+    return std::string(kProductName) +
+           " is not ready (its window is loading, or closed); try again in a moment.";
+}
+
+}  // namespace mcp

@@ -1,0 +1,60 @@
+#include "mcp/state.h"
+
+namespace mcp {
+
+bool ReplySlot::send(McpReply reply) {
+    std::lock_guard lock(mutex_);
+    if (receiver_gone_ || reply_ || sender_gone_) return false;
+    reply_ = std::move(reply);
+    ready_.notify_all();
+    return true;
+}
+
+void ReplySlot::close_sender() {
+    std::lock_guard lock(mutex_);
+    sender_gone_ = true;
+    ready_.notify_all();
+}
+
+void ReplySlot::close_receiver() {
+    std::lock_guard lock(mutex_);
+    receiver_gone_ = true;
+}
+
+std::optional<McpReply> ReplySlot::receive_until(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    ready_.wait_until(lock, deadline, [&] { return reply_.has_value() || sender_gone_; });
+    receiver_gone_ = true;
+    return std::move(reply_);
+}
+
+ReplySender& ReplySender::operator=(ReplySender&& other) noexcept {
+    if (this != &other) {
+        if (slot_) slot_->close_sender();
+        slot_ = std::move(other.slot_);
+    }
+    return *this;
+}
+
+ReplySender::~ReplySender() {
+    if (slot_) slot_->close_sender();
+}
+
+bool ReplySender::send(McpReply reply) { return slot_ && slot_->send(std::move(reply)); }
+
+McpSettings McpState::config_copy() {
+    std::lock_guard lock(config_lock);
+    return config;
+}
+
+void McpState::set_status(ListenStatus next) {
+    std::lock_guard lock(status_lock);
+    status = std::move(next);
+}
+
+ListenStatus McpState::status_copy() {
+    std::lock_guard lock(status_lock);
+    return status;
+}
+
+}  // namespace mcp

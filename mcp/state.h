@@ -1,0 +1,107 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "mcp/settings.h"
+
+namespace mcp {
+
+// The product's display name, as in the main window's title: it opens every text meant for the
+// person behind an assistant.
+inline constexpr const char* kProductName = "Vintrelle";
+// The product's name in lower case: the server's name in the clients' configuration snippets.
+inline constexpr const char* kServerName = "vintrelle";
+
+inline constexpr std::chrono::seconds kReplyTimeout{180};
+
+struct Running {
+    bool listening = false;
+    bool operator==(const Running&) const = default;
+};
+struct Failed {
+    std::string reason;
+    bool operator==(const Failed&) const = default;
+};
+using ListenStatus = std::variant<Running, Failed>;
+
+// The page's answer to one forwarded request.
+struct Answer {
+    std::string text;
+};
+struct NoAnswer {};
+struct NotReady {};
+using McpReply = std::variant<Answer, NoAnswer, NotReady>;
+
+// One-shot channel for one request's reply. The sender lives in `pending_replies`; the
+// receiver stays with the connection thread. Dropping the sender unsent closes the channel.
+class ReplySlot {
+  public:
+    // False when the receiver has stopped waiting.
+    bool send(McpReply reply);
+    void close_sender();
+    void close_receiver();
+    // None when the deadline passes or the sender went away without sending.
+    std::optional<McpReply> receive_until(std::chrono::steady_clock::time_point deadline);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::optional<McpReply> reply_;
+    bool sender_gone_ = false;
+    bool receiver_gone_ = false;
+};
+
+class ReplySender {
+  public:
+    explicit ReplySender(std::shared_ptr<ReplySlot> slot) : slot_(std::move(slot)) {}
+    ReplySender(ReplySender&&) noexcept = default;
+    ReplySender& operator=(ReplySender&& other) noexcept;
+    ReplySender(const ReplySender&) = delete;
+    ReplySender& operator=(const ReplySender&) = delete;
+    ~ReplySender();
+
+    bool send(McpReply reply);
+
+  private:
+    std::shared_ptr<ReplySlot> slot_;
+};
+
+// The one server state of a run. Each lock guards one field and no code holds two at once.
+struct McpState {
+    explicit McpState(McpSettings settings) : config(std::move(settings)) {}
+
+    std::mutex status_lock;
+    ListenStatus status = Running{false};
+
+    std::mutex listener_lock;
+    std::optional<std::thread> listener;
+
+    std::mutex config_lock;
+    McpSettings config;
+
+    std::atomic<std::uint64_t> generation{0};
+
+    std::mutex pending_lock;
+    std::map<std::uint64_t, ReplySender> pending_replies;
+
+    std::atomic<std::uint64_t> next_id{1};
+
+    // How long a connection waits for the page; only tests shorten it.
+    std::chrono::milliseconds reply_timeout = kReplyTimeout;
+
+    McpSettings config_copy();
+    void set_status(ListenStatus next);
+    ListenStatus status_copy();
+};
+
+}  // namespace mcp

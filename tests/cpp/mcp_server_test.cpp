@@ -1,0 +1,490 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mcp/http.h"
+#include "mcp/server.h"
+#include "mcp/state.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
+const std::string kNotReady =
+    "Vintrelle is not ready (its window is loading, or closed); try again in a moment.";
+
+// A port nobody listens on right now (the system picks it; never the real 8770).
+std::uint16_t free_port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+int connect_to(std::uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void send_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Everything the server sends until it closes (a reset counts as a close).
+std::string read_all(int fd) {
+    std::string out;
+    char buffer[16384];
+    for (;;) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, 30000) <= 0) break;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+std::string roundtrip(std::uint16_t port, std::string_view raw) {
+    int fd = connect_to(port);
+    if (fd < 0) return "(refused)";
+    send_all(fd, raw);
+    std::string answer = read_all(fd);
+    ::close(fd);
+    return answer;
+}
+
+std::string post(std::string_view body, std::string_view extra_headers = "",
+                 std::string_view target = "/mcp", std::string_view method = "POST",
+                 std::string_view key = kKey) {
+    std::string raw = std::string(method) + " " + std::string(target) + " HTTP/1.1\r\n";
+    raw += "Host: 127.0.0.1\r\n";
+    if (!key.empty()) raw += "Authorization: Bearer " + std::string(key) + "\r\n";
+    raw += extra_headers;
+    raw += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    raw += body;
+    return raw;
+}
+
+std::string response(int status, std::string_view reason, std::string_view body,
+                     std::string_view type = "", std::string_view extra = "") {
+    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
+    out += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n";
+    if (!type.empty()) out += "Content-Type: " + std::string(type) + "\r\n";
+    out += extra;
+    out += "\r\n";
+    out += body;
+    return out;
+}
+
+std::string not_ready_json(const std::string& id) {
+    return R"({"error":{"code":-32000,"message":")" + kNotReady + R"("},"id":)" + id +
+           R"(,"jsonrpc":"2.0"})";
+}
+
+// The page as the server sees it: reads id and body back out of the hand-off script and answers
+// through the same delivery the reply command uses.
+class FakePage : public mcp::McpHost {
+  public:
+    enum class Mode { echo, no_answer, not_ready, silent };
+
+    std::atomic<bool> main_window{true};
+    std::atomic<bool> accept_scripts{true};
+    std::atomic<Mode> mode{Mode::echo};
+    std::weak_ptr<mcp::McpState> state;
+
+    bool has_main_window() override { return main_window; }
+
+    bool eval_in_main(std::string script) override {
+        if (!accept_scripts) return false;
+        // Parsed by hand: the body may be megabytes long, too much for std::regex.
+        const std::string head = "window.__kxMCP ? window.__kxMCP(";
+        auto comma = script.find(", ");
+        if (!script.starts_with(head) || comma == std::string::npos) {
+            bad_scripts++;
+            return true;
+        }
+        std::string id_text = script.substr(head.size(), comma - head.size());
+        const std::string tail = ") : window.__KX_IPC__.invoke('mcp_reply', { id: " + id_text +
+                                 ", body: null, missing: true })";
+        if (id_text.empty() || id_text.find_first_not_of("0123456789") != std::string::npos ||
+            !script.ends_with(tail)) {
+            bad_scripts++;
+            return true;
+        }
+        std::uint64_t id = std::stoull(id_text);
+        std::string literal = script.substr(comma + 2, script.size() - tail.size() - (comma + 2));
+        std::string body = nlohmann::json::parse(literal).get<std::string>();
+        {
+            std::lock_guard lock(mutex);
+            ids.push_back(id);
+        }
+        // The page answers later, on another thread, like mcp_reply on the main loop.
+        std::thread([this, id, body, m = mode.load(), s = state.lock()] {
+            if (!s) return;
+            switch (m) {
+                case Mode::echo:
+                    mcp::deliver_reply(
+                        *s, id, mcp::Answer{R"({"echo":)" + nlohmann::json(body).dump() + "}"});
+                    break;
+                case Mode::no_answer:
+                    mcp::deliver_reply(*s, id, mcp::NoAnswer{});
+                    break;
+                case Mode::not_ready:
+                    mcp::deliver_reply(*s, id, mcp::NotReady{});
+                    break;
+                case Mode::silent:
+                    break;
+            }
+        }).detach();
+        return true;
+    }
+
+    std::vector<std::uint64_t> seen_ids() {
+        std::lock_guard lock(mutex);
+        return ids;
+    }
+
+    std::atomic<int> bad_scripts{0};
+    std::mutex mutex;
+    std::vector<std::uint64_t> ids;
+};
+
+std::string echo_of(std::string_view body) {
+    return R"({"echo":)" + nlohmann::json(std::string(body)).dump() + "}";
+}
+
+class McpServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        port_ = free_port();
+        state_ = std::make_shared<mcp::McpState>(mcp::McpSettings{kKey, port_, true});
+        page_ = std::make_shared<FakePage>();
+        page_->state = state_;
+        mcp::apply_mcp_settings(page_, state_);
+        ASSERT_EQ(state_->status_copy(), mcp::ListenStatus(mcp::Running{true}));
+    }
+    void TearDown() override {
+        EXPECT_EQ(page_->bad_scripts, 0);
+        state_->config_lock.lock();
+        state_->config.enabled = false;
+        state_->config_lock.unlock();
+        mcp::apply_mcp_settings(page_, state_);
+    }
+    void reconfigure(std::function<void(mcp::McpSettings&)> change) {
+        {
+            std::lock_guard lock(state_->config_lock);
+            change(state_->config);
+        }
+        mcp::apply_mcp_settings(page_, state_);
+    }
+
+    std::uint16_t port_ = 0;
+    std::shared_ptr<mcp::McpState> state_;
+    std::shared_ptr<FakePage> page_;
+};
+
+struct Row {
+    const char* name;
+    std::string request;
+    std::string expected;
+};
+
+const std::string kPing = R"({"jsonrpc":"2.0","id":7,"method":"ping"})";
+const std::string kNote = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
+const std::string kWrongKey =
+    "Vintrelle: wrong or missing key (Authorization: Bearer …). The app's menu «Βοηθοί AI» "
+    "shows it.";
+
+TEST_F(McpServer, AnswersEveryCheckAsTheTableSays) {
+    std::vector<Row> rows = {
+        {"page answers", post(kPing), response(200, "OK", echo_of(kPing), "application/json")},
+        {"root path", post(kPing, "", "/"),
+         response(200, "OK", echo_of(kPing), "application/json")},
+        {"query cut", post(kPing, "", "/mcp?x=1"),
+         response(200, "OK", echo_of(kPing), "application/json")},
+        {"origin null", post(kPing, "Origin: null\r\n"),
+         response(200, "OK", echo_of(kPing), "application/json")},
+        {"origin LOCALHOST", post(kPing, "Origin: http://LOCALHOST:5173\r\n"),
+         response(200, "OK", echo_of(kPing), "application/json")},
+        {"origin ::1", post(kPing, "Origin: http://[::1]:1\r\n"),
+         response(200, "OK", echo_of(kPing), "application/json")},
+        {"origin foreign before key",
+         post(kPing, "Origin: https://example.com\r\n", "/mcp", "POST", "wrong"),
+         response(403, "Forbidden", "Forbidden origin", "text/plain")},
+        {"origin foreign, wrong path", post(kPing, "Origin: http://evil.test\r\n", "/other"),
+         response(403, "Forbidden", "Forbidden origin", "text/plain")},
+        {"other path", post(kPing, "", "/other"),
+         response(404, "Not Found", "Not found", "text/plain")},
+        {"capital path", post(kPing, "", "/MCP"),
+         response(404, "Not Found", "Not found", "text/plain")},
+        {"path before key", post(kPing, "", "/x", "POST", ""),
+         response(404, "Not Found", "Not found", "text/plain")},
+        {"wrong key", post(kPing, "", "/mcp", "POST", "0123456789abcdef0123456789abcdee"),
+         response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8")},
+        {"no key", post(kPing, "", "/mcp", "POST", ""),
+         response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8")},
+        {"lower-case bearer",
+         post(kPing, std::string("Authorization: bearer ") + kKey + "\r\n", "/mcp", "POST", ""),
+         response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8")},
+        {"blanks after Bearer",
+         post(kPing, std::string("Authorization: Bearer    ") + kKey + "  \r\n", "/mcp", "POST",
+              ""),
+         response(200, "OK", echo_of(kPing), "application/json")},
+        {"GET wrong key", post("", "", "/mcp", "GET", "nope"),
+         response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8")},
+        {"GET right key", post("", "", "/mcp", "GET"),
+         response(405, "Method Not Allowed", "", "", "Allow: POST\r\n")},
+        {"lower-case post", post(kPing, "", "/mcp", "post"),
+         response(405, "Method Not Allowed", "", "", "Allow: POST\r\n")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(roundtrip(port_, row.request), row.expected) << row.name;
+    }
+}
+
+TEST_F(McpServer, PageRepliesOtherThanAnAnswer) {
+    page_->mode = FakePage::Mode::no_answer;
+    EXPECT_EQ(roundtrip(port_, post(kNote)), response(202, "Accepted", ""));
+
+    page_->mode = FakePage::Mode::not_ready;
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", not_ready_json("7"), "application/json"));
+    EXPECT_EQ(roundtrip(port_, post(R"({"id":"s-1","method":"ping"})")),
+              response(200, "OK", not_ready_json("\"s-1\""), "application/json"));
+    EXPECT_EQ(roundtrip(port_, post(kNote)), response(202, "Accepted", ""));
+    EXPECT_EQ(roundtrip(port_, post(R"({"id":null,"method":"ping"})")),
+              response(202, "Accepted", ""));
+    EXPECT_EQ(roundtrip(port_, post("not json")), response(202, "Accepted", ""));
+}
+
+TEST_F(McpServer, WithoutMainWindowAnswersNotReadyAndTakesNoId) {
+    page_->main_window = false;
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", not_ready_json("7"), "application/json"));
+    EXPECT_EQ(roundtrip(port_, post(kNote)), response(202, "Accepted", ""));
+    EXPECT_EQ(state_->next_id.load(), 1u);
+
+    page_->main_window = true;
+    page_->accept_scripts = false;
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", not_ready_json("7"), "application/json"));
+    std::lock_guard lock(state_->pending_lock);
+    EXPECT_TRUE(state_->pending_replies.empty());
+}
+
+TEST_F(McpServer, EmptyStoredKeyRefusesEverything) {
+    reconfigure([](mcp::McpSettings& s) { s.key = ""; });
+    for (const std::string& request :
+         {post(kPing, "", "/mcp", "POST", ""),
+          post(kPing, "Authorization: Bearer \r\n", "/mcp", "POST", ""), post(kPing),
+          post("", "", "/mcp", "GET", "")}) {
+        EXPECT_EQ(roundtrip(port_, request),
+                  response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8"));
+    }
+}
+
+TEST_F(McpServer, RequestIdsStartAtOneAndGrowAcrossConnections) {
+    for (int i = 0; i < 3; ++i) roundtrip(port_, post(kPing));
+    EXPECT_EQ(page_->seen_ids(), (std::vector<std::uint64_t>{1, 2, 3}));
+
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 20; ++i) clients.emplace_back([&] { roundtrip(port_, post(kPing)); });
+    for (auto& client : clients) client.join();
+    auto ids = page_->seen_ids();
+    std::set<std::uint64_t> unique(ids.begin(), ids.end());
+    EXPECT_EQ(ids.size(), 23u);
+    EXPECT_EQ(unique.size(), 23u);
+    EXPECT_EQ(*unique.begin(), 1u);
+    EXPECT_EQ(*unique.rbegin(), 23u);
+}
+
+TEST_F(McpServer, ConcurrentClientsEachGetTheirOwnAnswer) {
+    constexpr int kClients = 64;
+    std::vector<std::string> answers(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            answers[i] = roundtrip(port_, post(R"({"jsonrpc":"2.0","id":)" + std::to_string(i) +
+                                               R"(,"method":"tools/call"})"));
+        });
+    }
+    for (auto& client : clients) client.join();
+    for (int i = 0; i < kClients; ++i) {
+        std::string body =
+            R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + R"(,"method":"tools/call"})";
+        EXPECT_EQ(answers[i], response(200, "OK", echo_of(body), "application/json")) << i;
+    }
+}
+
+TEST_F(McpServer, BodyIsCutToContentLength) {
+    std::string raw = "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) +
+                      "\r\nContent-Length: +4\r\n\r\nabcdefgh";
+    EXPECT_EQ(roundtrip(port_, raw), response(200, "OK", echo_of("abcd"), "application/json"));
+
+    std::string without =
+        "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) + "\r\n\r\nignored";
+    EXPECT_EQ(roundtrip(port_, without), response(200, "OK", echo_of(""), "application/json"));
+
+    // A body that comes in pieces is waited for.
+    int fd = connect_to(port_);
+    send_all(fd, "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) +
+                     "\r\nContent-Length: 6\r\n\r\nabc");
+    std::this_thread::sleep_for(100ms);
+    send_all(fd, "def");
+    EXPECT_EQ(read_all(fd), response(200, "OK", echo_of("abcdef"), "application/json"));
+    ::close(fd);
+}
+
+TEST_F(McpServer, UnreadableRequestsAreClosedWithoutAnswer) {
+    EXPECT_EQ(roundtrip(port_, "POST\r\n\r\n"), "");
+    EXPECT_EQ(roundtrip(port_, "\r\n\r\n"), "");
+    std::string too_long = "POST /mcp HTTP/1.1\r\nContent-Length: 8388609\r\n\r\n";
+    EXPECT_EQ(roundtrip(port_, too_long), "");
+    std::string overflow = "POST /mcp HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n";
+    EXPECT_EQ(roundtrip(port_, overflow), "");
+
+    // The peer closing before the whole body came.
+    int fd = connect_to(port_);
+    send_all(fd, "POST /mcp HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
+    ::shutdown(fd, SHUT_WR);
+    EXPECT_EQ(read_all(fd), "");
+    ::close(fd);
+}
+
+TEST_F(McpServer, BodyOfExactlyEightMebibytesIsRead) {
+    std::string body(8 * 1024 * 1024, 'x');
+    page_->mode = FakePage::Mode::no_answer;
+    EXPECT_EQ(roundtrip(port_, post(body)), response(202, "Accepted", ""));
+    EXPECT_EQ(page_->seen_ids().size(), 1u);
+}
+
+TEST_F(McpServer, HeadAboveEightMebibytesIsClosed) {
+    int fd = connect_to(port_);
+    std::string chunk = "X-Filler: " + std::string(64 * 1024, 'a') + "\r\n";
+    std::string head = "POST /mcp HTTP/1.1\r\n";
+    while (head.size() <= 8 * 1024 * 1024 + 64 * 1024) head += chunk;
+    std::thread writer([&] { send_all(fd, head); });
+    EXPECT_EQ(read_all(fd), "");
+    ::shutdown(fd, SHUT_RDWR);
+    writer.join();
+    ::close(fd);
+    EXPECT_TRUE(page_->seen_ids().empty());
+}
+
+TEST_F(McpServer, AnswerThatComesTooLateIsDropped) {
+    state_->reply_timeout = 300ms;
+    page_->mode = FakePage::Mode::silent;
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", not_ready_json("7"), "application/json"));
+    {
+        std::lock_guard lock(state_->pending_lock);
+        EXPECT_TRUE(state_->pending_replies.empty());
+    }
+    // The late reply finds nobody and changes nothing.
+    mcp::deliver_reply(*state_, page_->seen_ids().at(0), mcp::Answer{"{}"});
+    std::lock_guard lock(state_->pending_lock);
+    EXPECT_TRUE(state_->pending_replies.empty());
+}
+
+TEST_F(McpServer, SlowFifteenSecondStallDropsAPeerThatSendsHalfAHead) {
+    int fd = connect_to(port_);
+    auto start = std::chrono::steady_clock::now();
+    send_all(fd, "POST /mcp HTTP/1.1\r\nContent-Le");
+    EXPECT_EQ(read_all(fd), "");
+    auto waited = std::chrono::steady_clock::now() - start;
+    ::close(fd);
+    EXPECT_GE(waited, 14500ms);
+    EXPECT_LT(waited, 20s);
+}
+
+TEST_F(McpServer, QuickAppliesLeaveOneListener) {
+    mcp::apply_mcp_settings(page_, state_);
+    mcp::apply_mcp_settings(page_, state_);
+    EXPECT_EQ(state_->status_copy(), mcp::ListenStatus(mcp::Running{true}));
+    EXPECT_EQ(state_->generation.load(), 3u);
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", echo_of(kPing), "application/json"));
+
+    // Moving to another port must leave nothing behind on the old one.
+    std::uint16_t other = free_port();
+    reconfigure([&](mcp::McpSettings& s) { s.port = other; });
+    EXPECT_EQ(roundtrip(other, post(kPing)),
+              response(200, "OK", echo_of(kPing), "application/json"));
+    EXPECT_EQ(roundtrip(port_, post(kPing)), "(refused)");
+
+    reconfigure([](mcp::McpSettings& s) { s.enabled = false; });
+    EXPECT_EQ(state_->status_copy(), mcp::ListenStatus(mcp::Running{false}));
+    EXPECT_EQ(roundtrip(other, post(kPing)), "(refused)");
+    port_ = other;
+}
+
+TEST_F(McpServer, PortInUseIsAStatusNotACrash) {
+    // Another server on a port: this one must report it in Greek, as the dialog shows it.
+    auto second = std::make_shared<mcp::McpState>(mcp::McpSettings{kKey, port_, true});
+    mcp::apply_mcp_settings(page_, second);
+    EXPECT_EQ(second->status_copy(),
+              mcp::ListenStatus(mcp::Failed{"Η θύρα " + std::to_string(port_) +
+                                            " χρησιμοποιείται ήδη (από άλλη εφαρμογή;)"}));
+    EXPECT_FALSE(second->listener.has_value());
+    // The first one still serves.
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", echo_of(kPing), "application/json"));
+}
+
+TEST(McpReplyDelivery, UnknownIdIsIgnored) {
+    mcp::McpState state(mcp::McpSettings{});
+    mcp::deliver_reply(state, 42, mcp::Answer{"{}"});
+    EXPECT_TRUE(state.pending_replies.empty());
+}
+
+TEST(McpReplyDelivery, ReachesTheWaitingReceiverOnce) {
+    mcp::McpState state(mcp::McpSettings{});
+    auto slot = std::make_shared<mcp::ReplySlot>();
+    state.pending_replies.emplace(5, mcp::ReplySender(slot));
+    mcp::deliver_reply(state, 5, mcp::Answer{"first"});
+    mcp::deliver_reply(state, 5, mcp::Answer{"second"});
+    auto reply = slot->receive_until(std::chrono::steady_clock::now() + 1s);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(std::get<mcp::Answer>(*reply).text, "first");
+}
+
+TEST(McpReplyDelivery, DroppedSenderClosesTheChannel) {
+    auto slot = std::make_shared<mcp::ReplySlot>();
+    { mcp::ReplySender sender(slot); }
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(slot->receive_until(start + 10s).has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "mcp/settings.h"
+#include "mcp/siphash.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Points every settings lookup at a fresh temporary folder and puts the environment back after.
+class McpSettingsEnv : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        char pattern[] = "/tmp/mcp-settings-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        ::unsetenv("APPDATA");
+        ::setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        fs::remove_all(root_);
+    }
+    fs::path app_file(const fs::path& base) {
+        return base / "com.qendo.vintrelle.desktop" / "mcp.json";
+    }
+    void write_settings(const std::string& text) {
+        fs::path file = *mcp::mcp_settings_path();
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path root_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(McpSettingsEnv, PathFollowsAppdataThenXdgThenHome) {
+    EXPECT_EQ(mcp::mcp_settings_path(), app_file(root_ / "xdg"));
+
+    ::setenv("APPDATA", (root_ / "roaming").c_str(), 1);
+    EXPECT_EQ(mcp::mcp_settings_path(), app_file(root_ / "roaming"));
+
+    // An empty APPDATA counts as unset.
+    ::setenv("APPDATA", "", 1);
+    EXPECT_EQ(mcp::mcp_settings_path(), app_file(root_ / "xdg"));
+
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(mcp::mcp_settings_path(), app_file(root_ / "home" / ".config"));
+
+    ::setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(mcp::mcp_settings_path(), app_file(root_ / "home" / ".config"));
+}
+
+TEST_F(McpSettingsEnv, NoFolderGivesDefaultsAndSaveFails) {
+    ::unsetenv("APPDATA");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    EXPECT_FALSE(mcp::mcp_settings_path().has_value());
+    EXPECT_EQ(mcp::load_mcp_settings(), mcp::McpSettings{});
+    auto saved = mcp::save_mcp_settings({"0123456789abcdef0123456789abcdef", 9000, true});
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error(), "no config folder");
+}
+
+TEST_F(McpSettingsEnv, MissingOrBrokenFileGivesDefaults) {
+    EXPECT_EQ(mcp::load_mcp_settings(), (mcp::McpSettings{"", 8770, false}));
+    write_settings("{\"enabled\":true,\"key\":\"abc\",");
+    EXPECT_EQ(mcp::load_mcp_settings(), mcp::McpSettings{});
+}
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    mcp::McpSettings expected;
+};
+
+class McpParseRules : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(McpParseRules, EachFieldFallsBackAlone) {
+    EXPECT_EQ(mcp::parse_mcp_settings(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, McpParseRules,
+    ::testing::Values(
+        ParseCase{"full", R"({"enabled":true,"key":"k1","port":9000})", {"k1", 9000, true}},
+        ParseCase{"port80", R"({"enabled":true,"key":"k","port":80})", {"k", 8770, true}},
+        ParseCase{"port1023", R"({"port":1023})", {"", 8770, false}},
+        ParseCase{"port1024", R"({"port":1024})", {"", 1024, false}},
+        ParseCase{"port65535", R"({"port":65535})", {"", 65535, false}},
+        ParseCase{"port65536", R"({"port":65536})", {"", 8770, false}},
+        ParseCase{"portFloat", R"({"port":8771.0})", {"", 8770, false}},
+        ParseCase{"portNegative", R"({"port":-9000})", {"", 8770, false}},
+        ParseCase{"portText", R"({"port":"9000"})", {"", 8770, false}},
+        ParseCase{"portHuge", R"({"port":18446744073709551617})", {"", 8770, false}},
+        ParseCase{"enabledOne", R"({"enabled":1,"key":"k","port":9000})", {"k", 9000, false}},
+        ParseCase{"enabledText", R"({"enabled":"true"})", {"", 8770, false}},
+        ParseCase{"keyMissing", R"({"enabled":true,"port":9000})", {"", 9000, true}},
+        ParseCase{"keyNumber", R"({"key":12})", {"", 8770, false}},
+        ParseCase{"otherMembers", R"({"x":1,"key":"k","extra":[1]})", {"k", 8770, false}},
+        ParseCase{"array", R"([true,"k",9000])", {"", 8770, false}},
+        ParseCase{"string", R"("enabled")", {"", 8770, false}},
+        ParseCase{"empty", "", {"", 8770, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(McpSettingsEnv, SaveWritesCompactOrderedObjectPrivately) {
+    mcp::McpSettings settings{"00112233445566778899aabbccddeeff", 9123, true};
+    ASSERT_TRUE(mcp::save_mcp_settings(settings).has_value());
+
+    fs::path file = *mcp::mcp_settings_path();
+    EXPECT_EQ(read(file),
+              R"({"enabled":true,"key":"00112233445566778899aabbccddeeff","port":9123})");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    ASSERT_EQ(::stat(file.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700);
+
+    EXPECT_EQ(mcp::load_mcp_settings(), settings);
+}
+
+TEST_F(McpSettingsEnv, SaveTruncatesAndTightensAnExistingFile) {
+    write_settings(std::string(500, ' ') + R"({"enabled":false,"key":"old","port":9999})");
+    fs::path file = *mcp::mcp_settings_path();
+    ::chmod(file.c_str(), 0644);
+
+    ASSERT_TRUE(mcp::save_mcp_settings({"new", 1024, false}).has_value());
+    EXPECT_EQ(read(file), R"({"enabled":false,"key":"new","port":1024})");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+TEST_F(McpSettingsEnv, SaveReportsTheSystemErrorWhenTheFolderCannotBeMade) {
+    // A plain file where the settings folder's parent should be.
+    std::ofstream(root_ / "blocker") << "x";
+    ::setenv("APPDATA", (root_ / "blocker").c_str(), 1);
+    auto saved = mcp::save_mcp_settings({"k", 9000, true});
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error(), "Not a directory");
+}
+
+TEST(McpKey, KeysAreThirtyTwoLowercaseHexAndDiffer) {
+    const std::regex hex("[0-9a-f]{32}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 50; ++i) {
+        std::string key = mcp::new_mcp_key();
+        EXPECT_TRUE(std::regex_match(key, hex)) << key;
+        // The two passes hash different pass numbers under different keys.
+        EXPECT_NE(key.substr(0, 16), key.substr(16));
+        seen.insert(key);
+    }
+    EXPECT_EQ(seen.size(), 50u);
+}
+
+TEST(McpKey, KeysFromDifferentThreadsDiffer) {
+    std::string a, b;
+    std::thread first([&] { a = mcp::new_mcp_key(); });
+    std::thread second([&] { b = mcp::new_mcp_key(); });
+    first.join();
+    second.join();
+    EXPECT_NE(a, b);
+}
+
+// The published SipHash-2-4 vectors (key 00..0f, message 00..n-1) check the construction that
+// the 1-3 variant shares.
+TEST(McpSipHash, MatchesReferenceVectors) {
+    std::uint64_t k0 = 0x0706050403020100ULL, k1 = 0x0f0e0d0c0b0a0908ULL;
+    std::uint8_t message[64];
+    for (int i = 0; i < 64; ++i) message[i] = static_cast<std::uint8_t>(i);
+
+    struct Vector {
+        std::size_t length;
+        std::uint64_t digest;
+    };
+    for (auto [length, digest] :
+         {Vector{0, 0x726fdb47dd0e0e31ULL}, Vector{15, 0xa129ca6149be45e5ULL}}) {
+        mcp::SipHasher24 whole(k0, k1);
+        whole.write({message, length});
+        EXPECT_EQ(whole.finish(), digest) << length;
+
+        // Fed byte by byte it must give the same digest.
+        mcp::SipHasher24 pieces(k0, k1);
+        for (std::size_t i = 0; i < length; ++i) pieces.write({message + i, 1});
+        EXPECT_EQ(pieces.finish(), digest) << length;
+    }
+}
+
+TEST(McpSipHash, IntegersAreFedLittleEndian) {
+    mcp::SipHasher13 a(1, 2), b(1, 2);
+    a.write_u64(0x0807060504030201ULL);
+    std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    b.write(bytes);
+    EXPECT_EQ(a.finish(), b.finish());
+    mcp::SipHasher13 c(1, 2);
+    c.write_u64(0x0807060504030201ULL);
+    c.write_u64(1);
+    EXPECT_NE(a.finish(), c.finish());
+}
+
+}  // namespace
