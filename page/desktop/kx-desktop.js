@@ -1,0 +1,293 @@
+// Desktop bridge: inside the shell, what a browser tab would do by itself (dialogs, downloads, printing,
+// new windows, service worker, sharing) becomes a call of the shell's commands. On the web it does nothing.
+(function () {
+  'use strict';
+  var SCHEME = 'vintrelle:';
+  var PAGE_HOST = 'vintrelle.localhost';
+  var inShell = location.protocol === SCHEME || location.hostname === PAGE_HOST || !!window.__KX_IPC__;
+  if (!inShell) return;
+
+  var APP = window.__KX_APP__ || {};
+  var SITE = APP.site || '';
+  var EXT = (APP.file && APP.file.ext) || '';
+  // The application's own addresses: the page scheme's localhost, or http(s) on the page host.
+  var LOCAL = /(?:vintrelle:\/\/localhost|https?:\/\/vintrelle\.localhost(?::\d+)?)\/?/g;
+
+  document.documentElement.classList.add('desktop-app');
+
+  function invoke(command, args, options) {
+    var ipc = window.__KX_IPC__;
+    if (!ipc || typeof ipc.invoke !== 'function') return Promise.reject(new Error('no shell channel'));
+    try {
+      return Promise.resolve(ipc.invoke(command, args, options));
+    } catch (e) {
+      return Promise.reject(e);
+    }
+  }
+
+  function toSite(text) {
+    if (!SITE || typeof text !== 'string') return text;
+    return text.replace(LOCAL, SITE + '/');
+  }
+
+  function errText(e) {
+    return (e && e.message) || String(e);
+  }
+
+  var CSS = [
+    '.kxd-wrap{position:fixed;inset:0;z-index:2147483000;display:grid;place-items:center;background:rgba(10,14,24,.45);font:15px/1.5 system-ui,sans-serif}',
+    '.kxd{background:#fff;color:#141826;border-radius:14px;box-shadow:0 18px 50px rgba(0,0,0,.3);padding:20px 22px;width:min(560px,calc(100vw - 32px));max-height:calc(100vh - 40px);overflow:auto;box-sizing:border-box}',
+    '.kxd h3{font-size:18px;margin:0 0 10px}',
+    '.kxd p{white-space:pre-wrap;margin:0 0 12px}',
+    '.kxd-row{display:flex;flex-wrap:wrap;justify-content:flex-end;gap:8px;margin-top:12px}',
+    '.kxd button{font:inherit;padding:8px 14px;border-radius:9px;border:1px solid #c9cfdc;background:#f4f6fa;color:inherit;cursor:pointer}',
+    '.kxd button.kxd-ok{background:#2f6fde;border-color:#2f6fde;color:#fff}',
+    '.kxd input[type=text],.kxd input:not([type]),.kxd textarea{width:100%;box-sizing:border-box;font:13px/1.4 ui-monospace,monospace;padding:8px;border:1px solid #c9cfdc;border-radius:8px;background:#f8f9fc;color:inherit}',
+    '.kxd textarea{resize:vertical;min-height:64px}',
+    '.kxd-sw{display:flex;gap:10px;align-items:center;font-weight:600}',
+    '.kxd-st{font-size:13px;color:#4a5570}',
+    '.kxd-st.bad{color:#b3261e}',
+    '.kxd h4{font-size:14px}',
+    '.kxd small{color:#4a5570}',
+    '.kxd-copy{display:flex;gap:8px}',
+    '.kxd-copy>:first-child{flex:1}',
+    '@media (prefers-color-scheme:dark){.kxd{background:#1d2230;color:#e8ecf4}.kxd button{background:#2a3142;border-color:#3a4256}.kxd input[type=text],.kxd input:not([type]),.kxd textarea{background:#151925;border-color:#3a4256}.kxd small,.kxd-st{color:#a9b3c8}}',
+  ].join('\n');
+
+  function box(build) {
+    if (!document.getElementById('kxd-css')) {
+      var st = document.createElement('style');
+      st.id = 'kxd-css';
+      st.textContent = CSS;
+      (document.head || document.documentElement).appendChild(st);
+    }
+    var wrap = document.createElement('div');
+    wrap.className = 'kxd-wrap';
+    var inner = document.createElement('div');
+    inner.className = 'kxd';
+    inner.setAttribute('role', 'dialog');
+    inner.setAttribute('aria-modal', 'true');
+    wrap.appendChild(inner);
+    function onKey(e) {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        close();
+      }
+    }
+    function close() {
+      wrap.remove();
+      document.removeEventListener('keydown', onKey, true);
+    }
+    build(inner, close);
+    (document.body || document.documentElement).appendChild(wrap);
+    document.addEventListener('keydown', onKey, true);
+    return close;
+  }
+
+  function message(text, value) {
+    var field = null;
+    box(function (inner, close) {
+      var p = document.createElement('p');
+      p.textContent = text == null ? '' : String(text);
+      inner.appendChild(p);
+      if (value !== undefined) {
+        field = document.createElement('input');
+        field.type = 'text';
+        field.readOnly = true;
+        field.value = toSite(value == null ? '' : String(value));
+        inner.appendChild(field);
+      }
+      var row = document.createElement('div');
+      row.className = 'kxd-row';
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.className = 'kxd-ok';
+      ok.textContent = 'OK';
+      ok.addEventListener('click', close);
+      row.appendChild(ok);
+      inner.appendChild(row);
+      setTimeout(function () {
+        if (field) {
+          field.focus();
+          field.select();
+        } else ok.focus();
+      }, 0);
+    });
+  }
+
+  // 1. Dialogs that would block the page become the page's own boxes.
+  try {
+    window.alert = function (text) {
+      message(text);
+    };
+    window.prompt = function (text, value) {
+      message(text, value == null ? '' : value);
+      return null;
+    };
+  } catch (e) { /* keep the browser's */ }
+
+  // 2. Every file already comes from the executable: no offline cache.
+  try {
+    var SWC = window.ServiceWorkerContainer;
+    if (SWC && SWC.prototype.register) {
+      SWC.prototype.register = function () {
+        return new Promise(function () {});
+      };
+    }
+    if (navigator.serviceWorker && navigator.serviceWorker.getRegistrations) {
+      navigator.serviceWorker.getRegistrations().then(function (all) {
+        all.forEach(function (r) {
+          r.unregister().catch(function () {});
+        });
+      }, function () {});
+    }
+  } catch (e) { /* no service workers here */ }
+
+  // 3. Copied addresses point at the public site; no share sheet, so the page copies links instead.
+  try {
+    var CB = window.Clipboard;
+    if (CB && CB.prototype.writeText) {
+      var writeText = CB.prototype.writeText;
+      CB.prototype.writeText = function (t) {
+        return writeText.call(this, toSite(t));
+      };
+    }
+  } catch (e) { /* no clipboard */ }
+  try {
+    delete Navigator.prototype.share;
+    Object.defineProperty(Navigator.prototype, 'share', { value: undefined, configurable: true, writable: true });
+  } catch (e) { /* no share sheet */ }
+
+  // 4. Downloads go to the save dialog. Blobs are remembered so that a download of a revoked URL still works.
+  var blobs = new Map();
+  var REVOKE_LATER = 60000; // ms: a page may revoke right after click()
+  try {
+    var create = URL.createObjectURL;
+    var revoke = URL.revokeObjectURL;
+    URL.createObjectURL = function (obj) {
+      var url = create.call(URL, obj);
+      if (obj instanceof Blob) blobs.set(url, obj);
+      return url;
+    };
+    URL.revokeObjectURL = function (url) {
+      setTimeout(function () {
+        blobs.delete(url);
+        revoke.call(URL, url);
+      }, REVOKE_LATER);
+    };
+  } catch (e) { /* no object URLs */ }
+
+  function fileName(name) {
+    if (EXT && /\.json$/i.test(name)) return name.replace(/(?:\.\p{L}+)?\.json$/iu, '.' + EXT);
+    return name;
+  }
+
+  function save(href, name) {
+    var fname = fileName(name || '') || APP.slug || 'file';
+    var blob = blobs.get(href);
+    var bytes = blob ? blob.arrayBuffer() : fetch(href).then(function (r) {
+      return r.arrayBuffer();
+    });
+    return bytes.then(function (buf) {
+      return invoke('save_file', new Uint8Array(buf), { headers: { 'X-File-Name': encodeURIComponent(fname) } });
+    }).catch(function (e) {
+      message('Η αποθήκευση δεν έγινε: ' + errText(e));
+    });
+  }
+
+  // 5. Links that would open a tab open a window of the shell or the system browser.
+  function openPage(href) {
+    var url;
+    try {
+      url = new URL(href, location.href).href;
+    } catch (e) {
+      return;
+    }
+    invoke('open_page', { url: url }).catch(function () {});
+  }
+
+  function route(a) {
+    var href = a.getAttribute('href');
+    if (href == null) return false;
+    if (a.hasAttribute('download') && /^(blob|data):/i.test(a.href)) {
+      save(a.href, a.getAttribute('download'));
+      return true;
+    }
+    if (a.target === '_blank') {
+      openPage(a.href);
+      return true;
+    }
+    return false;
+  }
+
+  try {
+    var click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!route(this)) click.call(this);
+    };
+  } catch (e) { /* keep the browser's */ }
+  document.addEventListener('click', function (e) {
+    if (e.defaultPrevented) return;
+    var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;
+    if (a && route(a)) e.preventDefault();
+  }, true);
+  try {
+    window.open = function (url) {
+      if (url) openPage(String(url));
+      return null;
+    };
+  } catch (e) { /* keep the browser's */ }
+
+  // 6. Printing goes through the shell.
+  var AFTER_PRINT = 1500; // ms after the shell answers, when the page may restore its view
+  try {
+    window.print = function () {
+      dispatchEvent(new Event('beforeprint'));
+      var done = function () {
+        setTimeout(function () {
+          dispatchEvent(new Event('afterprint'));
+        }, AFTER_PRINT);
+      };
+      invoke('print_page', {}).then(done, done);
+    };
+  } catch (e) { /* keep the browser's */ }
+
+  // Updates: the shell answers only the window "main"; automatic checks stay silent.
+  var checking = false;
+  function checkUpdate(manual) {
+    if (checking) return;
+    checking = true;
+    invoke('update_check', { auto: !manual }).then(function (offer) {
+      checking = false;
+      if (offer == null) {
+        if (manual) {
+          message('Έχετε την τελευταία έκδοση του ' + (APP.title || 'προγράμματος') + ' (' + (APP.version || '') + ').');
+        }
+        return;
+      }
+      // An offer [version, notes] is shown by the update card, which is not part of this script yet.
+    }, function (e) {
+      checking = false;
+      if (manual) {
+        message('Ο έλεγχος για ενημερώσεις δεν έγινε. Είστε συνδεδεμένοι στο internet;\n\n' + errText(e));
+      }
+    });
+  }
+  window.__kxDesktop = {
+    toSite: toSite,
+    message: message,
+    checkUpdate: checkUpdate,
+  };
+  window.KxDesktop = {
+    app: APP,
+    toSite: toSite,
+    message: message,
+  };
+
+  var AUTO_CHECK = 5000; // ms after load
+  addEventListener('load', function () {
+    setTimeout(function () {
+      checkUpdate(false);
+    }, AUTO_CHECK);
+  });
+})();
