@@ -3,6 +3,7 @@
 import { AW, parse, molar, fmt } from './engine/formula.js';
 import { SP, COMP, SHELF, CAT, ANI } from './engine/data.js';
 import { make } from './engine/data-make.js';
+import { equil } from './engine/solver.js';
 
 export const Vintrix = {
   SP,
@@ -12,6 +13,7 @@ export const Vintrix = {
   ANI,
   AW,
   parse,
+  equil,
   make,
   fmt,
   molar,

@@ -1,0 +1,459 @@
+// @ts-check
+// Speciation: total amounts of the components, volume and temperature in; free concentrations,
+// every dissolved species, precipitated solids and formed gases out.
+//
+// Unknowns: x_i = ln [component i] (free, mol/L), and for every candidate phase j its amount
+// n_j (mol) and slack s_j ≥ 0 (how far below saturation it is, in ln units). A primal-dual
+// interior-point Newton method drives mass balance, saturation and n·s = μ → 0 together.
+import { SP, COMP, R_KJ } from './data.js';
+
+/**
+ * @typedef {{
+ *   aq: Record<string, number>, s: Record<string, number>, g: Record<string, number>,
+ *   free: Record<string, number>, ok: boolean, it: number, V: number, pH: number,
+ * }} Speciation
+ * @typedef {Record<string, number>} Totals component id → mol
+ * @typedef {Set<string> | Record<string, unknown> | string[] | null | undefined} IdSet
+ */
+
+const LN10 = Math.LN10;
+const MAX_ITER = 250;
+// Caps exponents so that a wild Newton step cannot overflow to Infinity.
+const EXP_CAP = 60;
+const PIVOT_FLOOR = 1e-300;
+const ACTIVE_TOTAL = 1e-11;
+
+const COMP_IDS = Object.keys(COMP);
+const NCOMP = COMP_IDS.length;
+/** @type {Record<string, number>} */
+const COMP_INDEX = {};
+COMP_IDS.forEach((id, i) => { COMP_INDEX[id] = i; });
+const H_INDEX = COMP_INDEX.H;
+
+/**
+ * @typedef {{ id: string, idx: Int32Array, nu: Float64Array, gas: boolean, gated: boolean }} Row
+ */
+
+/** @param {import('./data.js').Species} sp @returns {Row} */
+function rowOf(sp) {
+  const c = /** @type {Record<string, number>} */ (sp.c);
+  const keys = Object.keys(c);
+  return {
+    id: sp.id,
+    idx: Int32Array.from(keys, (k) => COMP_INDEX[k]),
+    nu: Float64Array.from(keys, (k) => c[k]),
+    gas: sp.kind === 'g',
+    gated: !!sp.gated,
+  };
+}
+
+// The fixed structure of the tables, read once: which components each species is made of.
+/** @type {Row[]} */
+const AQ_ROWS = [];
+/** @type {Row[]} */
+const PHASE_ROWS = [];
+for (const sp of Object.values(SP)) {
+  if (sp.kind === 'aq') AQ_ROWS.push(rowOf(sp));
+  else if ((sp.kind === 's' || sp.kind === 'g') && sp.c) PHASE_ROWS.push(rowOf(sp));
+}
+
+/**
+ * τ = (1/T − 1/298.15)/R, with T in K and R in kJ/(mol·K).
+ * @param {number} t °C
+ */
+function tau(t) {
+  return (1 / (t + 273.15) - 1 / 298.15) / R_KJ;
+}
+
+/**
+ * Formation constant of a dissolved species at t (van 't Hoff):
+ *   ln β(T) = lb·ln 10 − dH·τ
+ * @param {string} id species id
+ * @param {number} t °C
+ * @returns {number} ln β
+ */
+export function lnBeta(id, t) {
+  const sp = SP[id];
+  return /** @type {number} */ (sp.lb) * LN10 - (sp.dH || 0) * tau(t);
+}
+
+/**
+ * Dissolution constant of a solid or soluble gas at t:
+ *   ln K(T) = lk·ln 10 + dH·τ, and for a gas above 60 °C also − min(5, (t − 60)/7).
+ * @param {string} id species id
+ * @param {number} t °C
+ * @returns {number} ln K
+ */
+export function lnK(id, t) {
+  const sp = SP[id];
+  let v = /** @type {number} */ (sp.lk) * LN10 + (sp.dH || 0) * tau(t);
+  if (sp.kind === 'g' && t > 60) v -= Math.min(5, (t - 60) / 7);
+  return v;
+}
+
+/** @param {IdSet} set @param {string} id */
+function has(set, id) {
+  if (!set) return false;
+  if (set instanceof Set) return set.has(id);
+  if (Array.isArray(set)) return set.includes(id);
+  return !!set[id];
+}
+
+/**
+ * One speciation problem: the active components and the species and phases they allow.
+ * Built once per call and shared by every attempt.
+ * @typedef {{
+ *   nc: number, comps: string[], tot: Float64Array, V: number, hLocal: number,
+ *   aqIds: string[], aqLnB: Float64Array, aqStart: Int32Array, aqIdx: Int32Array, aqNu: Float64Array,
+ *   phIds: string[], phGas: boolean[], phLnK: Float64Array, phStart: Int32Array, phIdx: Int32Array, phNu: Float64Array,
+ * }} Problem
+ */
+
+/**
+ * @param {Totals} totals @param {number} V @param {number} t @param {IdSet} flags @param {IdSet} exclude
+ * @returns {Problem | null} null when the input cannot describe a solution
+ */
+function setup(totals, V, t, flags, exclude) {
+  if (!(V > 0) || !Number.isFinite(V) || !Number.isFinite(t)) return null;
+  const local = new Int32Array(NCOMP).fill(-1);
+  /** @type {string[]} */
+  const comps = [];
+  /** @type {number[]} */
+  const tot = [];
+  for (let i = 0; i < NCOMP; i++) {
+    const id = COMP_IDS[i];
+    const v = totals[id] ?? 0;
+    if (!Number.isFinite(v)) return null;
+    if (i === H_INDEX || v > ACTIVE_TOTAL) {
+      local[i] = comps.length;
+      comps.push(id);
+      tot.push(v);
+    }
+  }
+  /** @param {Row[]} rows @param {(r: Row) => boolean} keep @param {(r: Row) => number} lnConst */
+  const pack = (rows, keep, lnConst) => {
+    /** @type {Row[]} */
+    const sel = [];
+    let len = 0;
+    for (const r of rows) {
+      let ok = keep(r);
+      for (let k = 0; ok && k < r.idx.length; k++) ok = local[r.idx[k]] >= 0;
+      if (ok) { sel.push(r); len += r.idx.length; }
+    }
+    const start = new Int32Array(sel.length + 1);
+    const idx = new Int32Array(len);
+    const nu = new Float64Array(len);
+    const ln = new Float64Array(sel.length);
+    let p = 0;
+    sel.forEach((r, k) => {
+      start[k] = p;
+      for (let m = 0; m < r.idx.length; m++, p++) { idx[p] = local[r.idx[m]]; nu[p] = r.nu[m]; }
+      ln[k] = lnConst(r);
+    });
+    start[sel.length] = p;
+    return { sel, start, idx, nu, ln };
+  };
+  const aq = pack(AQ_ROWS, () => true, (r) => lnBeta(r.id, t));
+  const ph = pack(PHASE_ROWS, (r) => (!r.gated || has(flags, r.id)) && !has(exclude, r.id), (r) => lnK(r.id, t));
+  return {
+    nc: comps.length, comps, tot: Float64Array.from(tot), V, hLocal: local[H_INDEX],
+    aqIds: aq.sel.map((r) => r.id), aqLnB: aq.ln, aqStart: aq.start, aqIdx: aq.idx, aqNu: aq.nu,
+    phIds: ph.sel.map((r) => r.id), phGas: ph.sel.map((r) => r.gas), phLnK: ph.ln, phStart: ph.start, phIdx: ph.idx, phNu: ph.nu,
+  };
+}
+
+/** @param {number} V @returns {Speciation} */
+function invalid(V) {
+  return { aq: {}, s: {}, g: {}, free: {}, ok: false, it: 0, V, pH: NaN };
+}
+
+/**
+ * One interior-point attempt with the given step parameters. Allocates its matrix and
+ * vectors once; the iteration loop allocates nothing.
+ * @param {Problem} P
+ * @param {number} maxStep largest change of any ln concentration in one step
+ * @param {number} muFactor barrier reduction per good step (0…1)
+ * @param {number} offset ln units the start of each non-proton component lies below its total
+ * @returns {Speciation}
+ */
+function attempt(P, maxStep, muFactor, offset) {
+  const { nc, tot, V } = P;
+  const nk = P.aqIds.length;
+  const np = P.phIds.length;
+  const N = nc + np;
+  const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
+  const x = new Float64Array(nc);
+  const n = new Float64Array(np);
+  const s = new Float64Array(np);
+  const ds = new Float64Array(np);
+  const conc = new Float64Array(nk);
+  const scale = new Float64Array(nc);
+  const rhs = new Float64Array(N);
+  /** @type {Float64Array[]} */
+  const J = [];
+  for (let i = 0; i < N; i++) J.push(new Float64Array(N));
+
+  // Start: [H⁺] = 1e-7; the others a little below their analytical concentration.
+  for (let i = 0; i < nc; i++) {
+    x[i] = i === P.hLocal ? Math.log(1e-7) : Math.log(Math.max(tot[i] / V, 1e-9)) - offset;
+  }
+  for (let j = 0; j < np; j++) {
+    let ax = 0;
+    for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
+    n[j] = 0.001;
+    s[j] = Math.max(1, phLnK[j] - ax);
+  }
+  let mu = 0.001;
+  let ok = false;
+  let it = 0;
+
+  for (; it < MAX_ITER; it++) {
+    // c_k = exp(min(ln β_k + Σ ν_ki·x_i, 60))
+    for (let k = 0; k < nk; k++) {
+      let e = aqLnB[k];
+      for (let p = aqStart[k]; p < aqStart[k + 1]; p++) e += aqNu[p] * x[aqIdx[p]];
+      conc[k] = Math.exp(Math.min(e, EXP_CAP));
+    }
+    for (let i = 0; i < N; i++) J[i].fill(0);
+    // Mass balance: r_i = total_i − V·Σ_k ν_ki·c_k − Σ_j a_ji·n_j,
+    // J[i][i'] = Σ_k V·c_k·ν_ki·ν_ki', J[i][nc+j] = a_ji.
+    for (let i = 0; i < nc; i++) { rhs[i] = tot[i]; scale[i] = 1e-14; }
+    for (let k = 0; k < nk; k++) {
+      const v = V * conc[k];
+      const a = aqStart[k];
+      const b = aqStart[k + 1];
+      for (let p = a; p < b; p++) {
+        const i = aqIdx[p];
+        const vn = v * aqNu[p];
+        rhs[i] -= vn;
+        scale[i] += Math.abs(vn);
+        const Ji = J[i];
+        for (let q = a; q < b; q++) Ji[aqIdx[q]] += vn * aqNu[q];
+      }
+    }
+    for (let j = 0; j < np; j++) {
+      for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+        const i = phIdx[p];
+        const an = phNu[p] * n[j];
+        rhs[i] -= an;
+        scale[i] += 1e-7 * Math.abs(an);
+        J[i][nc + j] = phNu[p];
+      }
+    }
+    let worstR = 0;
+    for (let i = 0; i < nc; i++) {
+      const e = Math.abs(rhs[i]) / scale[i];
+      if (e > worstR || e !== e) worstR = e;
+    }
+    // Saturation: ρ_j = Σ a_ji·x_i + s_j − ln K_j; linearised with n·Δs + s·Δn = μ − n·s.
+    let worstRho = 0;
+    let worstNS = 0;
+    for (let j = 0; j < np; j++) {
+      const row = J[nc + j];
+      let rho = s[j] - phLnK[j];
+      for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+        rho += phNu[p] * x[phIdx[p]];
+        row[phIdx[p]] = phNu[p];
+      }
+      row[nc + j] = -s[j] / n[j];
+      rhs[nc + j] = -rho - mu / n[j] + s[j];
+      worstRho = Math.max(worstRho, Math.abs(rho));
+      worstNS = Math.max(worstNS, n[j] * s[j]);
+    }
+    if (mu <= 1e-14 && worstR < 1e-7 && worstRho < 1e-7 && worstNS < 2e-13) { ok = true; break; }
+    // A NaN never recovers: give the next attempt its turn at once.
+    if (worstR !== worstR || worstRho !== worstRho) break;
+
+    gaussSolve(J, rhs);
+    let big = 0;
+    for (let i = 0; i < nc; i++) big = Math.max(big, Math.abs(rhs[i]));
+    let alpha = big > 0 ? Math.min(1, maxStep / big) : 1;
+    // Keep n and s positive: go at most 95 % of the way to zero.
+    for (let j = 0; j < np; j++) {
+      const dn = rhs[nc + j];
+      ds[j] = (mu - n[j] * s[j] - s[j] * dn) / n[j];
+      if (dn < 0) alpha = Math.min(alpha, (-0.95 * n[j]) / dn);
+      if (ds[j] < 0) alpha = Math.min(alpha, (-0.95 * s[j]) / ds[j]);
+    }
+    for (let i = 0; i < nc; i++) x[i] += alpha * rhs[i];
+    for (let j = 0; j < np; j++) {
+      n[j] += alpha * rhs[nc + j];
+      s[j] += alpha * ds[j];
+    }
+    if (alpha > 0.5 && mu > 1e-14) mu = Math.max(1e-14, mu * muFactor);
+  }
+
+  /** @type {Speciation} */
+  const res = { aq: {}, s: {}, g: {}, free: {}, ok, it, V, pH: -x[P.hLocal] / LN10 };
+  for (let k = 0; k < nk; k++) res.aq[P.aqIds[k]] = conc[k];
+  for (let i = 0; i < nc; i++) res.free[P.comps[i]] = x[i] / LN10;
+  for (let j = 0; j < np; j++) {
+    if (n[j] > 1e-8 && s[j] < 0.001) (P.phGas[j] ? res.g : res.s)[P.phIds[j]] = n[j];
+  }
+  return res;
+}
+
+/**
+ * Solves A·x = b in place (b receives x): rows scaled by their largest entry, then Gaussian
+ * elimination with partial pivoting; a zero pivot counts as 1e-300.
+ * @param {(Float64Array | number[])[]} A square matrix as rows (rows are swapped in A)
+ * @param {Float64Array | number[]} b right side, length of A
+ * @returns {Float64Array | number[]} b, now the solution
+ */
+export function gaussSolve(A, b) {
+  const N = b.length;
+  for (let i = 0; i < N; i++) {
+    const row = A[i];
+    let m = 0;
+    for (let j = 0; j < N; j++) { const v = Math.abs(row[j]); if (v > m) m = v; }
+    if (m === 0) m = 1;
+    for (let j = 0; j < N; j++) row[j] /= m;
+    b[i] /= m;
+  }
+  for (let k = 0; k < N; k++) {
+    let p = k;
+    let best = Math.abs(A[k][k]);
+    for (let i = k + 1; i < N; i++) {
+      const v = Math.abs(A[i][k]);
+      if (v > best) { best = v; p = i; }
+    }
+    if (p !== k) {
+      const r = A[p]; A[p] = A[k]; A[k] = r;
+      const t = b[p]; b[p] = b[k]; b[k] = t;
+    }
+    const rk = A[k];
+    const piv = rk[k] === 0 ? PIVOT_FLOOR : rk[k];
+    for (let i = k + 1; i < N; i++) {
+      const ri = A[i];
+      const f = ri[k] / piv;
+      if (f === 0) continue;
+      ri[k] = 0;
+      for (let j = k + 1; j < N; j++) ri[j] -= f * rk[j];
+      b[i] -= f * b[k];
+    }
+  }
+  for (let i = N - 1; i >= 0; i--) {
+    const ri = A[i];
+    let sum = b[i];
+    for (let j = i + 1; j < N; j++) sum -= ri[j] * b[j];
+    b[i] = sum / (ri[i] === 0 ? PIVOT_FLOOR : ri[i]);
+  }
+  return b;
+}
+
+/** frac(v): the fractional part. */
+const frac = (/** @type {number} */ v) => v - Math.floor(v);
+
+/**
+ * Step parameters tried in order until one attempt converges: [maxStep, muFactor, offset].
+ * @type {ReadonlyArray<readonly [number, number, number]>}
+ */
+export const RESTART = Object.freeze([
+  [3, 0.12, 1], [6, 0.3, 1], [2, 0.2, 4], [4, 0.5, 8], [3, 0.6, 2],
+  [1.5, 0.5, 12], [8, 0.7, 5], [2.5, 0.35, 3], [5, 0.15, 0.3], [1, 0.8, 6],
+  ...Array.from({ length: 24 }, (_, i) =>
+    /** @type {[number, number, number]} */ ([1 + frac(0.618 * i) * 6, 0.1 + frac(0.414 * i) * 0.6, frac(0.732 * i) * 12])),
+].map((r) => Object.freeze(r)));
+
+/**
+ * One attempt at the equilibrium with the given step parameters.
+ * @param {Totals} totals component id → mol (the `H` total may be negative: hydroxide)
+ * @param {number} V volume, L
+ * @param {number} t temperature, °C
+ * @param {IdSet} flags beaker flags: gated solid id → 1
+ * @param {IdSet} exclude solid ids not to consider
+ * @param {number} maxStep @param {number} muFactor @param {number} offset
+ * @returns {Speciation}
+ */
+export function solveOnce(totals, V, t, flags, exclude, maxStep, muFactor, offset) {
+  const P = setup(totals, V, t, flags, exclude);
+  return P ? attempt(P, maxStep, muFactor, offset) : invalid(V);
+}
+
+/**
+ * The equilibrium: each row of RESTART in turn until one attempt converges. When none does,
+ * the last attempt with no solids and gases, and `ok` false.
+ * @param {Totals} totals component id → mol
+ * @param {number} V volume, L
+ * @param {number} t temperature, °C
+ * @param {IdSet} [flags] gated solid id → 1
+ * @param {IdSet} [exclude] solid ids not to consider
+ * @returns {Speciation}
+ */
+export function equil(totals, V, t, flags, exclude) {
+  const P = setup(totals, V, t, flags, exclude);
+  if (!P) return invalid(V);
+  return equilWith(P, RESTART);
+}
+
+/**
+ * @param {Problem} P
+ * @param {ReadonlyArray<readonly [number, number, number]>} rows
+ * @returns {Speciation}
+ */
+function equilWith(P, rows) {
+  /** @type {Speciation | null} */
+  let last = null;
+  for (const [maxStep, muFactor, offset] of rows) {
+    last = attempt(P, maxStep, muFactor, offset);
+    if (last.ok) return last;
+  }
+  const res = /** @type {Speciation} */ (last);
+  res.s = {};
+  res.g = {};
+  return res;
+}
+
+/** Hydroxides that redissolve in excess base (the candidates for leaving as hydroxo complexes). */
+const AMPHOTERIC = new Set(['AlOH3', 'ZnOH2', 'PbOH2', 'CrOH3']);
+
+/**
+ * The equilibrium as a student would see it: `equil`, then solids that hold almost none of
+ * their components, acid-dissolving hydroxides and phosphates, amphoteric hydroxides in
+ * excess base and silver oxide over carbonate are left out; solids in `seed` stay.
+ * @param {Totals} totals component id → mol
+ * @param {number} V volume, L
+ * @param {number} t temperature, °C
+ * @param {IdSet} [flags] gated solid id → 1
+ * @param {IdSet} [seed] solids present before the change: id → 1
+ * @returns {Speciation}
+ */
+export function equilibrate(totals, V, t, flags, seed) {
+  /** @type {Set<string>} */
+  const exclude = new Set();
+  const tot = (/** @type {string} */ id) => totals[id] ?? 0;
+  /** @type {Speciation} */
+  let res = equil(totals, V, t, flags, exclude);
+  for (let pass = 0; pass < 4; pass++) {
+    if (pass > 0) res = equil(totals, V, t, flags, exclude);
+    const before = exclude.size;
+    /** @type {string[]} */
+    const acid = [];
+    /** @type {string[]} */
+    const base = [];
+    for (const id in res.s) {
+      if (has(seed, id)) continue;
+      const c = /** @type {Record<string, number>} */ (SP[id].c);
+      // f: the largest share of a component (other than H) that the solid holds.
+      let f = 0;
+      for (const k in c) if (k !== 'H') f = Math.max(f, (res.s[id] * c[k]) / tot(k));
+      const hydroxide = (c.H ?? 0) < 0;
+      if (f < (hydroxide && res.pH < 5 ? 0.12 : 0.01)) exclude.add(id);
+      else if (id === 'Ag2O' && tot('CO3') > 0.3 * tot('Ag') && res.pH < 12) exclude.add(id);
+      else if (f < 0.5 && (hydroxide || 'PO4' in c) && res.pH < 3.5 && t < 60) acid.push(id);
+      else if (AMPHOTERIC.has(id) && (res.aq.OH ?? 0) > 0.005) base.push(id);
+    }
+    const excess = -tot('H');
+    if (base.length && exclude.size === before &&
+        excess > 4 * (tot('Al') + tot('Zn') + tot('Cr3')) + 3 * tot('Pb')) {
+      const trial = equil(totals, V, t, flags, new Set([...exclude, ...base]));
+      if (trial.ok && (trial.aq.OH ?? 0) > 1e-4) for (const id of base) exclude.add(id);
+    }
+    if (acid.length && exclude.size === before) {
+      const trial = equil(totals, V, t, flags, new Set([...exclude, ...acid]));
+      if (trial.ok && trial.pH < 3.8) for (const id of acid) exclude.add(id);
+    }
+    if (exclude.size === before) break;
+  }
+  return res;
+}
