@@ -1,0 +1,321 @@
+// @ts-check
+// What every caller does with a virtual beaker: make one, measure a portion, pour, settle, heat.
+// Every operation works on a copy and returns the new state. Amounts mol, volumes L, °C, kJ.
+
+import { SP, HF_WATER } from './data.js';
+import { molar, parse } from './formula.js';
+import { equilibrate } from './solver.js';
+import { runRedox } from './redox.js';
+import { buildEvents, foldNominal } from './explain.js';
+
+/** Heat capacity of the solution, kJ/(L·K). */
+const CP = 4.18;
+/** Less liquid than this, L, and poured solids wait dry. */
+const MIN_LIQUID = 0.0005;
+const THERMAL_PASSES = 3;
+
+/**
+ * Deep copy of plain engine data.
+ * @template X
+ * @param {X} x
+ * @returns {X}
+ */
+export function _clone(x) {
+  return x === undefined ? x : JSON.parse(JSON.stringify(x));
+}
+
+/** An empty beaker at 25 °C. */
+export function empty() {
+  return { T: {}, in: {}, V: 0, t: 25, eq: null, flags: {}, ind: {}, dry: [] };
+}
+
+/**
+ * Enthalpy of a species relative to liquid water, kJ/mol: h = hf − (O count) · hf(H2O),
+ * so that water formed or used in a reaction needs no term of its own.
+ * @param {string} id species id
+ */
+export function hOf(id) {
+  const sp = SP[id];
+  if (!sp) return 0;
+  const o = (sp.el && sp.el.O) || 0;
+  return (sp.hf || 0) - o * HF_WATER;
+}
+
+/** @param {string} f formula @param {number} hf kJ/mol */
+function hOfFormula(f, hf) {
+  return hf - (parse(f).el.O || 0) * HF_WATER;
+}
+
+/**
+ * Enthalpy content of a beaker, kJ: Σ n·h over dissolved species, solids, inert solids and the
+ * given gases that left.
+ * @param {any} st
+ * @param {Record<string, number>} [gases] gas id → mol
+ */
+export function enthalpyOf(st, gases) {
+  let H = 0;
+  if (st.eq) {
+    for (const id in st.eq.aq) H += st.eq.aq[id] * st.V * hOf(id);
+    for (const id in st.eq.s) H += st.eq.s[id] * hOf(id);
+  }
+  for (const id in st.in) H += st.in[id] * hOf(id);
+  if (gases) for (const id in gases) H += gases[id] * hOf(id);
+  return H;
+}
+
+/**
+ * Which ion of a reagent goes with which, for writing molecular equations.
+ * @param {Record<string, number> | null | undefined} c composition in components
+ * @returns {Record<string, string>} ion id → counter-ion id
+ */
+export function pairOf(c) {
+  /** @type {Record<string, string>} */
+  const par = {};
+  if (!c) return par;
+  let cat = null;
+  let an = null;
+  for (const id in c) {
+    if (id === 'H' || !SP[id]) continue;
+    const q = SP[id].q;
+    if (q > 0 && !cat) cat = id;
+    if (q < 0 && !an) an = id;
+  }
+  const h = c.H || 0;
+  if (!cat && c.NH3 && h > 0) cat = 'NH4';
+  if (h < 0) an = 'OH';
+  if (h > 0 && !cat && !c.Ac && !c.PO4) cat = 'H';
+  if (h > 0 && cat && cat !== 'H' && cat !== 'NH4' && c.CO3) an = 'HCO3';
+  if (cat && an) {
+    par[cat] = an;
+    par[an] = cat;
+  }
+  return par;
+}
+
+/**
+ * Measures a reagent.
+ * @param {any} reagent shelf or made `Reagent`
+ * @param {number} amount mL for a liquid, g for a solid, drops for an indicator
+ */
+export function portion(reagent, amount) {
+  /** @type {any} */
+  const p = { T: {}, in: {}, ind: {}, name: reagent.f || reagent.name, par: pairOf(reagent.c) };
+  if (reagent.kind === 'l') {
+    p.V = amount / 1000;
+    if (reagent.c) for (const id in reagent.c) p.T[id] = reagent.c[id] * (reagent.M || 0) * p.V;
+  } else if (reagent.kind === 's') {
+    const n = amount / molar(reagent.f);
+    if (reagent.inn) p.in[reagent.inn] = n;
+    else {
+      for (const id in reagent.c || {}) p.T[id] = reagent.c[id] * n;
+      p.hs = { f: reagent.f, n, hf: reagent.hf || 0, ph: reagent.ph || null };
+    }
+    if (reagent.flag) p.flag = reagent.flag;
+  } else if (reagent.kind === 'i') {
+    p.ind[reagent.id] = amount;
+  }
+  return p;
+}
+
+/** @param {Record<string, number>} into @param {Record<string, number>} from @param {number} [k] */
+function addTo(into, from, k = 1) {
+  for (const id in from) into[id] = (into[id] || 0) + from[id] * k;
+}
+
+/** @param {any} p */
+function isReal(p) {
+  return (p.V || 0) > 0 || Object.keys(p.T || {}).length > 0 || Object.keys(p.in || {}).length > 0;
+}
+
+/**
+ * Re-equilibrates a beaker in place and lets the soluble gases that formed leave it.
+ * The equilibrium is not recomputed after the gas is gone.
+ * @param {any} st
+ * @param {Record<string, number>} gasOut gas id → mol, added to
+ */
+export function settle(st, gasOut) {
+  st.eq = equilibrate(st.T, st.V, st.t, st.flags || {}, st.seed || {});
+  for (const g in st.eq.g) {
+    const n = st.eq.g[g];
+    gasOut[g] = (gasOut[g] || 0) + n;
+    const c = SP[g].c || {};
+    for (const id in c) st.T[id] = (st.T[id] || 0) - c[id] * n;
+  }
+  st.eq.g = {};
+  return st;
+}
+
+/** Amounts of a beaker's equilibrium, mol. @param {any} eq @param {number} V */
+function amountsOf(eq, V) {
+  /** @type {Record<string, number>} */
+  const aq = {};
+  if (eq) for (const id in eq.aq) aq[id] = eq.aq[id] * V;
+  return aq;
+}
+
+/**
+ * Pours portions into a beaker: mixing at 25 °C, heat of reaction, gases that leave, redox,
+ * and the explained reactions.
+ * @param {any} st0 beaker (not changed)
+ * @param {any[]} portions from `portion`
+ * @returns {{ st: any, rep: any, dry?: boolean }}
+ */
+export function pour(st0, portions) {
+  const st = _clone(st0);
+  st.ind = st.ind || {};
+  st.flags = st.flags || {};
+  st.dry = st.dry || [];
+  st.par = st.par || {};
+  for (const p of portions) {
+    addTo(st.ind, p.ind || {});
+    if (p.flag) st.flags[p.flag] = 1;
+    Object.assign(st.par, p.par || {});
+  }
+  const real = portions.filter(isReal);
+  if (!real.length) return { st, rep: null };
+  const newV = st.V + real.reduce((a, p) => a + (p.V || 0), 0);
+  if (newV < MIN_LIQUID) {
+    st.dry.push(..._clone(real));
+    return { st, rep: null, dry: true };
+  }
+  const all = [...st.dry, ...real];
+  st.dry = [];
+
+  let H0 = st.V > 0 ? enthalpyOf(st) : 0;
+  let heatSum = st.V * st.t;
+  /** @type {any} */
+  const before = { aq: {}, s: {}, in: {}, nz: {}, raw: [] };
+  if (st.V > 0 && st.eq) {
+    const aq = amountsOf(st.eq, st.V);
+    addTo(before.aq, aq);
+    addTo(before.s, st.eq.s);
+    foldNominal(before.nz, aq, st.eq.s);
+  }
+  addTo(before.in, st.in);
+  for (const p of all) {
+    const pv = p.V || 0;
+    heatSum += pv * 25;
+    for (const id in p.in || {}) {
+      before.in[id] = (before.in[id] || 0) + p.in[id];
+      H0 += p.in[id] * hOf(id);
+    }
+    if (pv > 0) {
+      const eq = equilibrate(p.T, pv, 25, st.flags, {});
+      const lone = { eq, V: pv, in: {} };
+      H0 += enthalpyOf(lone, eq.g);
+      const aq = amountsOf(eq, pv);
+      addTo(before.aq, aq);
+      addTo(before.s, eq.s);
+      // Gases that a portion would give off alone still count as dissolved before mixing.
+      for (const g in eq.g) for (const c in SP[g].c) aq[c] = (aq[c] || 0) + SP[g].c[c] * eq.g[g];
+      foldNominal(before.nz, aq, eq.s);
+    } else if (p.hs) {
+      H0 += p.hs.n * hOfFormula(p.hs.f, p.hs.hf);
+      if (p.hs.ph) {
+        before.s[p.hs.ph] = (before.s[p.hs.ph] || 0) + p.hs.n;
+        foldNominal(before.nz, {}, { [p.hs.ph]: p.hs.n });
+      } else {
+        before.raw.push({ f: p.hs.f, n: p.hs.n });
+        const eq = equilibrate(p.T, newV, 25, st.flags, {});
+        const aq = amountsOf(eq, newV);
+        // Slaked lime from quicklime is still dissolved lime as far as the reaction goes.
+        const ca = (eq.s && eq.s.CaOH2) || 0;
+        if (ca > 0) {
+          aq.Ca = (aq.Ca || 0) + ca;
+          aq.OH = (aq.OH || 0) + 2 * ca;
+        }
+        /** @type {Record<string, number>} */
+        const solids = {};
+        for (const id in eq.s) if (id !== 'CaOH2') solids[id] = eq.s[id];
+        addTo(before.aq, aq);
+        addTo(before.s, solids);
+        foldNominal(before.nz, aq, solids);
+      }
+    }
+    addTo(st.T, p.T || {});
+    addTo(st.in, p.in || {});
+  }
+
+  st.V = newV;
+  const t0 = heatSum / newV;
+  st.seed = {};
+  for (const id in before.s) if (before.s[id] > 1e-8) st.seed[id] = 1;
+
+  const { gas, log } = thermalSettle(st, t0, H0);
+  const q = H0 - enthalpyOf(st, gas);
+  const rep = {
+    before,
+    gas,
+    log,
+    dT: st.t - t0,
+    q,
+    ok: !!(st.eq && st.eq.ok),
+    ev: buildEvents(before, st, gas, log),
+  };
+  return { st, rep };
+}
+
+/**
+ * Finds the temperature at which the heat released warms the solution:
+ * t' = clamp(t0 + (H0 − H(t)) / (4.18·V), 0, 100), at most three passes.
+ * @param {any} st beaker with the new totals (changed in place)
+ * @param {number} t0 °C after mixing, before reacting
+ * @param {number} H0 kJ before
+ */
+function thermalSettle(st, t0, H0) {
+  const T = _clone(st.T);
+  const inert = _clone(st.in);
+  let t = t0;
+  /** @type {Record<string, number>} */
+  let gas = {};
+  /** @type {any[]} */
+  let log = [];
+  for (let pass = 0; pass < THERMAL_PASSES; pass++) {
+    st.T = _clone(T);
+    st.in = _clone(inert);
+    st.t = t;
+    gas = {};
+    log = [];
+    settle(st, gas);
+    runRedox(st, gas, log);
+    const t1 = Math.min(100, Math.max(0, t0 + (H0 - enthalpyOf(st, gas)) / (CP * st.V + 1e-9)));
+    if (Math.abs(t1 - t) < 0.05) break;
+    t = t1;
+  }
+  return { gas, log };
+}
+
+/**
+ * Heats or cools a beaker to t °C and lets it react there. Copper(II) hydroxide turns into the
+ * black oxide from 70 °C on.
+ * @param {any} st0
+ * @param {number} t °C
+ */
+export function heatTo(st0, t) {
+  const st = _clone(st0);
+  if (!(st.V > 0)) return { st, rep: null };
+  const s = (st.eq && st.eq.s) || {};
+  const before = { aq: amountsOf(st.eq, st.V), s: { ...s }, in: { ...st.in }, nz: {}, raw: [] };
+  st.flags = st.flags || {};
+  if (t >= 70 && (s.CuOH2 || 0) > 0) st.flags.CuO = 1;
+  st.seed = {};
+  for (const id in s) st.seed[id] = 1;
+  st.t = t;
+  /** @type {Record<string, number>} */
+  const gas = {};
+  /** @type {any[]} */
+  const log = [];
+  settle(st, gas);
+  runRedox(st, gas, log);
+  const rep = {
+    before,
+    gas,
+    log,
+    dT: 0,
+    q: 0,
+    heat: true,
+    ok: !!(st.eq && st.eq.ok),
+    ev: buildEvents(before, st, gas, log),
+  };
+  return { st, rep };
+}

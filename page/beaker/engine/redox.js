@@ -1,0 +1,340 @@
+// @ts-check
+// Electron transfer in the beaker: which half-reactions may meet, how far they go.
+// Potentials in V, amounts in mol, volumes in L, temperatures in °C.
+
+import { SP } from './data.js';
+import { settle } from './ops.js';
+
+/**
+ * @typedef {{ ox: Record<string, number>, red: Record<string, number>, n: number, E: number, show?: number }} HalfReaction
+ * @typedef {{ T: Record<string, number>, in: Record<string, number>, eq: any, V: number }} Snap
+ * @typedef {{ type: 'redox', o: string, r: string, e: number, dE: number, Eo: number, Er: number,
+ *   pre: Snap, post: Snap, gas: Record<string, number> }} RedoxStep
+ */
+
+/** Half-reactions ox + n e⁻ → red, with the potential the model uses and the one shown. */
+/** @type {Record<string, HalfReaction>} */
+export const HALF = {
+  Na: { ox: { Na: 1 }, red: { '@Na': 1 }, n: 1, E: -2.71 },
+  Ca: { ox: { Ca: 1 }, red: { '@Ca': 1 }, n: 2, E: -2.87 },
+  Mg: { ox: { Mg: 1 }, red: { '@Mg': 1 }, n: 2, E: -2.37 },
+  Al: { ox: { Al: 1 }, red: { '@Al': 1 }, n: 3, E: -1.66 },
+  Zn: { ox: { Zn: 1 }, red: { '@Zn': 1 }, n: 2, E: -0.76 },
+  Fe: { ox: { Fe2: 1 }, red: { '@Fe': 1 }, n: 2, E: -0.44 },
+  Fe30: { ox: { Fe3: 1 }, red: { '@Fe': 1 }, n: 3, E: -0.04 },
+  Pb: { ox: { Pb: 1 }, red: { '@Pb': 1 }, n: 2, E: -0.13 },
+  H: { ox: { H: 2 }, red: { '!H2': 1 }, n: 2, E: 0 },
+  Cu: { ox: { Cu: 1 }, red: { '@Cu': 1 }, n: 2, E: 0.34 },
+  Ag: { ox: { Ag: 1 }, red: { '@Ag': 1 }, n: 1, E: 0.8 },
+  Fe32: { ox: { Fe3: 1 }, red: { Fe2: 1 }, n: 1, E: 0.77 },
+  I2: { ox: { I2: 1 }, red: { I: 2 }, n: 2, E: 0.62, show: 0.54 },
+  Br2: { ox: { Br2: 1 }, red: { Br: 2 }, n: 2, E: 1.09 },
+  Cl2: { ox: { Cl2: 1 }, red: { Cl: 2 }, n: 2, E: 1.4, show: 1.36 },
+  MnA: { ox: { MnO4: 1, H: 8 }, red: { Mn2: 1 }, n: 5, E: 1.51 },
+  MnN: { ox: { MnO4: 1, H: 4 }, red: { '@MnO2': 1 }, n: 3, E: 1.68 },
+  MnD: { ox: { '@MnO2': 1, H: 4 }, red: { Mn2: 1 }, n: 2, E: 1.23 },
+  Cr: { ox: { CrO4: 1, H: 8 }, red: { Cr3: 1 }, n: 3, E: 1.5, show: 1.36 },
+  P: { ox: { H2O2: 1, H: 2 }, red: {}, n: 2, E: 1.78 },
+  O2: { ox: { '!O2': 1, H: 2 }, red: { H2O2: 1 }, n: 2, E: 0.7 },
+  SO4: { ox: { SO4: 1, H: 2 }, red: { SO3: 1 }, n: 2, E: -0.1, show: 0.17 },
+  NO: { ox: { NO3: 1, H: 4 }, red: { '!NO': 1 }, n: 3, E: 0.957 },
+  CuI: { ox: { Cu: 1, I: 1 }, red: { '@CuI': 1 }, n: 1, E: 0.86 },
+};
+
+/** Metals that dissolve in acid only while free acid is left, and stop in nitrate. */
+export const METALS4 = ['Mg', 'Al', 'Zn', 'Fe'];
+
+const ANY = [-2, 16];
+/** @param {string[]} ids @param {number[]} win */
+function rows(ids, win) {
+  /** @type {Record<string, number[]>} */
+  const o = {};
+  for (const id of ids) o[id] = win;
+  return o;
+}
+
+/**
+ * Allowed pairs: oxidant half → reductant half → [pH min, pH max, b]; a pair is allowed inside the
+ * window, or when b is given and [OH⁻] ≥ 10^(b − 14). The order of the rows breaks ties.
+ * Iron is the further metal of nitrate's window to pH 3: aluminium is passivated by nitric acid.
+ * @type {Record<string, Record<string, number[]>>}
+ */
+export const PAIR = {
+  H: { Na: ANY, Ca: ANY, Mg: [-2, 6], Al: [-2, 3, 12], Zn: [-2, 5, 13], Fe: [-2, 4.5] },
+  Zn: rows(['Mg', 'Al'], ANY),
+  Fe: rows(['Mg', 'Al', 'Zn'], ANY),
+  Pb: rows(METALS4, ANY),
+  Cu: rows([...METALS4, 'Pb'], ANY),
+  Ag: rows([...METALS4, 'Pb', 'Cu'], ANY),
+  Fe32: rows([...METALS4, 'Pb', 'Cu', 'I2', 'SO4'], [-2, 7]),
+  CuI: { I2: [-2, 8] },
+  I2: { ...rows(METALS4, [-2, 8]), SO4: [-2, 11] },
+  Br2: { ...rows([...METALS4, 'Cu', 'I2', 'Fe32', 'O2'], [-2, 8]), SO4: [-2, 11] },
+  Cl2: { ...rows([...METALS4, 'Cu', 'I2', 'Br2', 'Fe32', 'O2'], [-2, 8]), SO4: [-2, 11] },
+  MnA: rows([...METALS4, 'Cu', 'I2', 'Br2', 'Fe32', 'SO4', 'O2'], [-2, 3]),
+  MnN: rows(['I2', 'Fe32', 'SO4', 'O2', 'MnD'], [3, 16]),
+  MnD: rows(['I2', 'Fe32', 'SO4', 'O2'], [-2, 2.5]),
+  Cr: rows([...METALS4, 'I2', 'Fe32', 'SO4', 'O2'], [-2, 3]),
+  NO: { ...rows(['Fe32', 'Pb', 'Cu', 'Ag'], [-2, 0]), ...rows(['Mg', 'Zn', 'Fe'], [-2, 3]) },
+  P: { ...rows([...METALS4, 'Cu', 'I2'], [-2, 5]), Fe32: ANY, SO4: ANY, Cr: [9, 16], MnD: [8, 16], O2: ANY },
+};
+
+const MAX_STEPS = 14;
+const BISECT = 26;
+/** Smallest potential difference, V, that still drives a reaction. */
+const MIN_DE = 0.05;
+
+/** @param {any} st */
+function pHof(st) {
+  return st.eq ? st.eq.pH : 7;
+}
+
+/** @param {any} st mol/L of hydroxide in the last equilibrium */
+function ohOf(st) {
+  return st.eq && st.eq.aq ? st.eq.aq.OH || 0 : 0;
+}
+
+/**
+ * log10 of the activity of a species in the half-reaction quotient: solids and escaping gases 1
+ * (oxygen at its share of air), dissolved species their free concentration, an absent one `missing`.
+ * Iron(III) is held down by its hydroxide where it is absent: log a ≤ 4 − 3·pH.
+ * @param {any} st beaker
+ * @param {string} id species id
+ * @param {number} [missing] log10 activity used for an absent species
+ */
+export function logActivity(st, id, missing = -6) {
+  if (id[0] === '@') return 0;
+  if (id[0] === '!') return id === '!O2' ? -0.7 : 0;
+  const free = st.eq && st.eq.free ? st.eq.free[id] : undefined;
+  if (SP[id] && SP[id].comp && free !== undefined && Number.isFinite(free)) return free;
+  if (id === 'Fe3') return Math.min(-6, 4 - 3 * pHof(st));
+  return missing;
+}
+
+/**
+ * Nernst potential of a half-reaction in the beaker, V:
+ * E = E° + 0.0592 · (T/298.15) / n · (Σ ν_ox log a − Σ ν_red log a), T in K.
+ * @param {any} st
+ * @param {string} half id in HALF
+ */
+export function nernst(st, half) {
+  const h = HALF[half];
+  let q = 0;
+  for (const id in h.ox) q += h.ox[id] * logActivity(st, id);
+  for (const id in h.red) q -= h.red[id] * logActivity(st, id);
+  return h.E + ((0.0592 * (st.t + 273.15)) / 298.15 / h.n) * q;
+}
+
+/**
+ * How many times one side of a half-reaction is present: min over its species of amount/ν (mol),
+ * protons aside; 0 when the side holds an escaping gas, Infinity when nothing limits it.
+ * @param {any} st
+ * @param {Record<string, number>} side
+ */
+export function avail(st, side) {
+  let a = Infinity;
+  for (const id in side) {
+    if (id === 'H') continue;
+    if (id[0] === '!') return 0;
+    const have = id[0] === '@' ? st.in[id] || 0 : st.T[id] || 0;
+    a = Math.min(a, have / side[id]);
+  }
+  return a;
+}
+
+/** Free acid, mol: the proton total less what dichromate carries as two protons per two chromates. */
+function freeAcid(st) {
+  return (st.T.H || 0) - (st.T.CrO4 || 0);
+}
+
+/** @param {any} st @param {string} id mol/L of a component total */
+function conc(st, id) {
+  return st.V > 0 ? (st.T[id] || 0) / st.V : 0;
+}
+
+/**
+ * Whether an oxidant half may take electrons from a reductant half in this beaker.
+ * @param {any} st
+ * @param {string} o oxidant half id
+ * @param {string} r reductant half id
+ */
+export function pairAllowed(st, o, r) {
+  const win = PAIR[o] && PAIR[o][r];
+  if (!win) return false;
+  const pH = pHof(st);
+  const inWin = pH >= win[0] && pH <= win[1];
+  const byBase = win.length > 2 && ohOf(st) >= 10 ** (win[2] - 14);
+  if (!inWin && !byBase) return false;
+  if (o === 'P' && r === 'O2') {
+    // Peroxide only falls apart on a catalyst: manganese dioxide, or iodide when not acidic.
+    const mno2 = (st.in['@MnO2'] || 0) > 1e-6;
+    const iodide = (st.T.I || 0) > 1e-5 && pH >= 5;
+    if (!mno2 && !iodide) return false;
+  }
+  if (o === 'H' && r === 'Al' && conc(st, 'NO3') > 0.5 && pH < 1) return false;
+  if (o === 'H' && METALS4.includes(r) && pH < 7) {
+    if (freeAcid(st) <= 1e-6) return false;
+    if (conc(st, 'NO3') > 0.05) return false;
+  }
+  if (o === 'NO' && (st.T.H || 0) <= 1e-6) return false;
+  if (o === 'MnN' && r === 'MnD' && pH >= 10) return false;
+  return true;
+}
+
+/** @param {any} st */
+function snap(st) {
+  return JSON.parse(JSON.stringify({ T: st.T, in: st.in, eq: st.eq, V: st.V }));
+}
+
+/**
+ * Moves e mol of electrons from the reductant half to the oxidant half on a copy, then settles it.
+ * @param {any} st
+ * @param {string} o
+ * @param {string} r
+ * @param {number} e mol electrons
+ */
+function trial(st, o, r, e) {
+  const ho = HALF[o];
+  const hr = HALF[r];
+  const t = {
+    ...st,
+    T: { ...st.T },
+    in: { ...st.in },
+    eq: st.eq,
+  };
+  /** @type {Record<string, number>} */
+  const gas = {};
+  /** @param {string} id @param {number} d */
+  const add = (id, d) => {
+    if (id[0] === '!') {
+      if (d > 0) gas[id] = (gas[id] || 0) + d;
+    } else if (id[0] === '@') {
+      const v = (t.in[id] || 0) + d;
+      if (v < 1e-9) delete t.in[id];
+      else t.in[id] = v;
+    } else {
+      t.T[id] = (t.T[id] || 0) + d;
+    }
+  };
+  const xo = e / ho.n;
+  const xr = e / hr.n;
+  for (const id in ho.ox) add(id, -xo * ho.ox[id]);
+  for (const id in ho.red) add(id, xo * ho.red[id]);
+  for (const id in hr.red) add(id, -xr * hr.red[id]);
+  for (const id in hr.ox) add(id, xr * hr.ox[id]);
+  for (const id in t.T) if (id !== 'H' && t.T[id] < 0 && t.T[id] > -1e-12) t.T[id] = 0;
+  settle(t, gas);
+  return { st: t, gas };
+}
+
+/** The pair with the largest potential difference above MIN_DE, or null. */
+function choose(st) {
+  let best = null;
+  for (const o in PAIR) {
+    const ao = avail(st, HALF[o].ox);
+    if (!(ao >= 2e-8)) continue;
+    const Eo = nernst(st, o);
+    for (const r in PAIR[o]) {
+      if (!(avail(st, HALF[r].red) >= 2e-8)) continue;
+      if (!pairAllowed(st, o, r)) continue;
+      const dE = Eo - nernst(st, r);
+      if (!(dE > MIN_DE)) continue;
+      // Sodium and calcium with water react before anything else can.
+      const rank = dE + (o === 'H' && (r === 'Na' || r === 'Ca') ? 9 : 0);
+      if (!best || rank > best.rank) best = { o, r, dE, rank };
+    }
+  }
+  return best;
+}
+
+/**
+ * Electrons the chosen pair may move at most in one step, mol.
+ * @param {any} st
+ * @param {string} o
+ * @param {string} r
+ */
+function electronCap(st, o, r) {
+  const ho = HALF[o];
+  const hr = HALF[r];
+  const ao = avail(st, ho.ox);
+  let e = Math.min(ao === Infinity ? 1e9 : ao * ho.n, avail(st, hr.red) * hr.n);
+  if (o === 'P' && r === 'O2') return st.T.H2O2 || 0;
+  const pH = pHof(st);
+  const fa = freeAcid(st);
+  if (o === 'H' && METALS4.includes(r) && pH < 7) e = Math.min(e, fa);
+  if (o === 'H' && (r === 'Na' || r === 'Ca') && fa > 1e-6) e = Math.min(e, fa);
+  const oh = ohOf(st);
+  if (o === 'H' && (r === 'Al' || r === 'Zn') && oh > 0.005) e = Math.min(e, 0.995 * oh * st.V * (r === 'Al' ? 3 : 1));
+  if (o === 'NO') e = Math.min(e, 0.75 * (st.T.H || 0));
+  if (o === 'CuI') e = Math.min(e, 0.5 * (st.T.I || 0));
+  if (o === 'MnN' && r === 'MnD') e = Math.min(e, 3 * (st.T.MnO4 || 0), 2 * (st.T.Mn2 || 0));
+  return Math.max(0, e);
+}
+
+/**
+ * Runs electron transfers until no allowed pair has more than 0.05 V left, at most 14 steps.
+ * Changes st in place (totals, inert solids, equilibrium); adds gases to gasOut and steps to log.
+ * @param {any} st beaker with a current equilibrium
+ * @param {Record<string, number>} gasOut gas id → mol that left
+ * @param {RedoxStep[]} log
+ */
+export function runRedox(st, gasOut, log) {
+  for (let step = 0; step < MAX_STEPS; step++) {
+    if (!st.eq) return;
+    const pick = choose(st);
+    if (!pick) return;
+    const { o, r, dE } = pick;
+    const decompose = o === 'P' && r === 'O2';
+    let e = electronCap(st, o, r);
+    if (e < 1e-9) return;
+    /** @param {{ st: any }} tr */
+    const good = (tr) =>
+      tr.st.eq.ok && pairAllowed(tr.st, o, r) && nernst(tr.st, o) - nernst(tr.st, r) > MIN_DE;
+    let res = trial(st, o, r, e);
+    if (!decompose && !good(res)) {
+      // The pair stops where its potential difference falls to the threshold: keep the good end.
+      let lo = 0;
+      let hi = e;
+      let loRes = null;
+      let hiRes = res;
+      for (let i = 0; i < BISECT; i++) {
+        const mid = (lo + hi) / 2;
+        const m = trial(st, o, r, mid);
+        if (good(m)) {
+          lo = mid;
+          loRes = m;
+        } else {
+          hi = mid;
+          hiRes = m;
+        }
+      }
+      if (hiRes.st.eq.ok) {
+        e = hi;
+        res = hiRes;
+      } else {
+        e = lo;
+        res = loRes;
+      }
+    }
+    if (!res || e < 1e-9) return;
+    const pre = e > 3e-7 ? snap(st) : null;
+    st.T = res.st.T;
+    st.in = res.st.in;
+    st.eq = res.st.eq;
+    for (const g in res.gas) gasOut[g] = (gasOut[g] || 0) + res.gas[g];
+    if (pre) {
+      log.push({
+        type: 'redox',
+        o,
+        r,
+        e,
+        dE,
+        Eo: HALF[o].show ?? HALF[o].E,
+        Er: HALF[r].show ?? HALF[r].E,
+        pre,
+        post: snap(st),
+        gas: { ...res.gas },
+      });
+    }
+  }
+}
