@@ -1,0 +1,223 @@
+// @ts-check
+// The molecule graph: heavy atoms with implicit hydrogens, bonds as [i, j, order].
+// Molecules are trees; every walk only refuses to step straight back.
+
+/** @typedef {{a: string[], b: number[][]}} Molecule */
+
+/** @type {Record<string, number>} */
+export const VAL = { C: 4, N: 3, O: 2, Cl: 1, Br: 1, I: 1, Na: 1 };
+export const HALOGENS = ['Cl', 'Br', 'I'];
+
+const TOKENS = ['Cl', 'Br', 'Na', 'C', 'O', 'N', 'I', '(', ')', '=', '#'];
+
+/**
+ * Reads the linear notation (C, O, N, Cl, Br, I, Na, "=", "#", branches in brackets).
+ * Any other character is skipped, so hydrogens, lower-case letters and "[ ]" are ignored.
+ * @param {string} text
+ * @returns {Molecule}
+ */
+export function parse(text) {
+  /** @type {Molecule} */
+  const m = { a: [], b: [] };
+  const s = String(text ?? '');
+  /** @type {number[]} */
+  const stack = [];
+  let cur = -1;
+  let order = 1;
+  for (let i = 0; i < s.length; ) {
+    const tok = TOKENS.find((t) => s.startsWith(t, i));
+    if (!tok) {
+      i++;
+      continue;
+    }
+    i += tok.length;
+    if (tok === '(') stack.push(cur);
+    else if (tok === ')') {
+      // An unmatched ")" has nothing to return to; the chain goes on from where it is.
+      if (stack.length) cur = /** @type {number} */ (stack.pop());
+    } else if (tok === '=') order = 2;
+    else if (tok === '#') order = 3;
+    else {
+      const n = m.a.length;
+      m.a.push(tok);
+      if (cur >= 0) m.b.push([cur, n, order]);
+      cur = n;
+      order = 1;
+    }
+  }
+  return m;
+}
+
+/** @param {Molecule} m */
+export const copy = (m) => ({ a: [...m.a], b: m.b.map((t) => [...t]) });
+
+/**
+ * Adds an atom bonded to atom i; changes m.
+ * @param {Molecule} m @param {number} i @param {string} el @param {number} [order]
+ * @returns {number} the new atom's number
+ */
+export function add(m, i, el, order = 1) {
+  const n = m.a.length;
+  m.a.push(el);
+  m.b.push([i, n, order]);
+  return n;
+}
+
+/**
+ * Removes atom i and its bonds, shifting higher numbers down; changes m.
+ * @param {Molecule} m @param {number} i
+ */
+export function del(m, i) {
+  m.a.splice(i, 1);
+  m.b = m.b.filter((t) => t[0] !== i && t[1] !== i).map(([x, y, o]) => [x > i ? x - 1 : x, y > i ? y - 1 : y, o]);
+  return m;
+}
+
+/** @param {Molecule} m @param {number} i @param {number} j */
+export const bond = (m, i, j) => m.b.find((t) => (t[0] === i && t[1] === j) || (t[0] === j && t[1] === i));
+
+/**
+ * Neighbours of atom i as [j, order], in bond-list order.
+ * @param {Molecule} m @param {number} i
+ * @returns {number[][]}
+ */
+export function nb(m, i) {
+  /** @type {number[][]} */
+  const out = [];
+  for (const [x, y, o] of m.b) {
+    if (x === i) out.push([y, o]);
+    else if (y === i) out.push([x, o]);
+  }
+  return out;
+}
+
+/** Implicit hydrogens; negative for an over-bonded atom. @param {Molecule} m @param {number} i */
+export function nH(m, i) {
+  let s = 0;
+  for (const [x, y, o] of m.b) if (x === i || y === i) s += o;
+  return (VAL[m.a[i]] ?? 0) - s;
+}
+
+/** Carbon neighbours of a carbon. @param {Molecule} m @param {number} i */
+export const deg = (m, i) => nb(m, i).filter(([j]) => m.a[j] === 'C').length;
+
+/**
+ * Atom numbers from i to j along the tree, or null.
+ * @param {Molecule} m @param {number} i @param {number} j
+ * @returns {number[]|null}
+ */
+export function path(m, i, j) {
+  if (i < 0 || j < 0 || i >= m.a.length || j >= m.a.length) return null;
+  const adj = adjacency(m);
+  /** @type {number[]} */
+  const out = [];
+  /** @param {number} at @param {number} from */
+  const walk = (at, from) => {
+    out.push(at);
+    if (at === j) return true;
+    for (const [k] of adj[at]) if (k !== from && walk(k, at)) return true;
+    out.pop();
+    return false;
+  };
+  return walk(i, -1) ? out : null;
+}
+
+/** @param {Molecule} m @returns {number[][][]} */
+export function adjacency(m) {
+  /** @type {number[][][]} */
+  const adj = m.a.map(() => []);
+  for (const [x, y, o] of m.b) {
+    adj[x]?.push([y, o]);
+    adj[y]?.push([x, o]);
+  }
+  return adj;
+}
+
+/**
+ * Rooted text of atom i seen from its parent p (-1 for none).
+ * @param {Molecule} m @param {number} i @param {number} p @param {number[][][]} [adj]
+ * @returns {string}
+ */
+export function rooted(m, i, p, adj = adjacency(m)) {
+  /** @type {string[]} */
+  const parts = [];
+  for (const [j, o] of adj[i]) if (j !== p) parts.push('(' + o + rooted(m, j, i, adj) + ')');
+  parts.sort();
+  return m.a[i] + parts.join('');
+}
+
+/** Canonical key: the least rooted text over all roots. @param {Molecule} m */
+export function key(m) {
+  const adj = adjacency(m);
+  let best = '';
+  for (let i = 0; i < m.a.length; i++) {
+    const t = rooted(m, i, -1, adj);
+    if (i === 0 || t < best) best = t;
+  }
+  return best;
+}
+
+/**
+ * A canonical text that is cheaper than the key: the rooted text at the tree's centre
+ * (the lesser of the two for a bicentred tree). Equal exactly when the keys are equal.
+ * @param {Molecule} m
+ */
+export function centreKey(m) {
+  const n = m.a.length;
+  if (n === 0) return '';
+  const adj = adjacency(m);
+  const left = adj.map((x) => x.length);
+  let layer = [];
+  for (let i = 0; i < n; i++) if (left[i] <= 1) layer.push(i);
+  let remaining = n;
+  while (remaining > 2) {
+    remaining -= layer.length;
+    /** @type {number[]} */
+    const next = [];
+    for (const i of layer) {
+      left[i] = -1;
+      for (const [j] of adj[i]) if (left[j] > 0 && --left[j] === 1) next.push(j);
+    }
+    layer = next;
+  }
+  const centres = [];
+  for (let i = 0; i < n; i++) if (left[i] >= 0) centres.push(i);
+  let best = rooted(m, centres[0], -1, adj);
+  for (const c of centres.slice(1)) {
+    const t = rooted(m, c, -1, adj);
+    if (t < best) best = t;
+  }
+  return best;
+}
+
+/** @param {Molecule} a @param {Molecule} b */
+export const same = (a, b) => key(a) === key(b);
+
+/**
+ * Element counts with hydrogens.
+ * @param {Molecule} m
+ * @returns {Record<string, number>}
+ */
+export function count(m) {
+  /** @type {Record<string, number>} */
+  const c = {};
+  let h = 0;
+  m.a.forEach((el, i) => {
+    c[el] = (c[el] ?? 0) + 1;
+    h += nH(m, i);
+  });
+  c.H = h;
+  return c;
+}
+
+/** Molecular formula: C, H, then the rest in code-unit order. @param {Molecule} m */
+export function formula(m) {
+  const c = count(m);
+  const rest = Object.keys(c)
+    .filter((k) => k !== 'C' && k !== 'H')
+    .sort();
+  return ['C', 'H', ...rest]
+    .filter((k) => (c[k] ?? 0) > 0)
+    .map((k) => k + (c[k] > 1 ? c[k] : ''))
+    .join('');
+}
