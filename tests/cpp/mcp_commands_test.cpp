@@ -294,7 +294,9 @@ TEST_F(McpCommands, ReplyDeliversWhatThePageSent) {
         auto reply = slot->receive_until(std::chrono::steady_clock::now() + 1s);
         ASSERT_TRUE(reply.has_value()) << args.dump();
         EXPECT_EQ(reply->index(), kind) << args.dump();
-        if (auto* answer = std::get_if<mcp::Answer>(&*reply)) EXPECT_EQ(answer->text, text);
+        if (auto* answer = std::get_if<mcp::Answer>(&*reply)) {
+            EXPECT_EQ(answer->text, text);
+        }
         ++id;
     }
     std::lock_guard lock(state->pending_lock);
