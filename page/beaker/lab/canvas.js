@@ -129,9 +129,9 @@ export function createBeaker(cv, o) {
     if (!g) return;
     g.setTransform(dpr, 0, 0, dpr, 0, 0);
     g.clearRect(0, 0, cw, ch);
-    const bw = Math.min(cw * 0.56, ch * 0.62);
+    const bw = Math.min(cw * 0.72, ch * 0.8);
     const x0 = (cw - bw) / 2, x1 = x0 + bw;
-    const top = ch * 0.1, bot = ch * 0.8;
+    const top = ch * 0.06, bot = ch * 0.82;
     const inner = bot - top;
 
     // flame under the beaker

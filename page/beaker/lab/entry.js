@@ -45,6 +45,7 @@ export const TXT = {
   dilution: 'Αραίωση: οι συγκεντρώσεις μικραίνουν.',
   water: 'Μόνο νερό στο ποτήρι: δεν υπάρχει κάτι να αντιδράσει.',
   none: 'Καμία ορατή αντίδραση: τα ιόντα μένουν διαλυμένα μαζί.',
+  first: 'Ένα διάλυμα μόνο του δεν αντιδρά: ρίξε κάτι ακόμη.',
   limit: 'Όριο της μηχανής: ',
   hot: 'Εξώθερμη μεταβολή: η θερμοκρασία ανέβηκε κατά ',
   cold: 'Ενδόθερμη μεταβολή: η θερμοκρασία έπεσε κατά ',
@@ -174,7 +175,8 @@ function dissolve(V, e, full) {
   const L = (e.eq && e.eq.L) || {};
   const R = (e.eq && e.eq.R) || {};
   const f = sf(V, e.id);
-  const what = `Το ίζημα ${f} διαλύεται${e.left > 1e-8 ? ' εν μέρει' : ''}.`;
+  const cx = Object.keys(R).find((k) => CX[k]);
+  const what = `Το ίζημα ${f} διαλύεται${e.left > 1e-8 ? ' εν μέρει' : ''}${cx ? ` και σχηματίζεται το σύμπλοκο ιόν ${sf(V, cx)}` : ''}.`;
   let why;
   const newSolid = Object.keys(R).find((k) => V.SP[k] && V.SP[k].kind === 's');
   if ('H' in L || 'H3O' in L) why = full ? `Τα H⁺ του οξέος δεσμεύουν τα ανιόντα του ${f} (σε νερό ή ασθενές οξύ), οπότε το στερεό διαλύεται.` : 'Το οξύ το διαλύει.';
@@ -234,6 +236,7 @@ function quiet(V, ctx) {
   const onlyWater = !Object.keys(st.T || {}).some((k) => k !== 'H' && st.T[k] > 1e-9) && Math.abs((st.T || {}).H || 0) < 1e-9;
   if (onlyWater && !Object.keys(st.in || {}).length) return TXT.water;
   if (r && r.id === 'water' && before && before.V > 0) return TXT.dilution;
+  if (before && !(before.V > 0) && !Object.keys(before.in || {}).length) return TXT.first;
   return TXT.none;
 }
 

@@ -8,10 +8,10 @@ export const css = `
 #v-potiri .lab button:hover:not(:disabled){border-color:var(--lab-acc)}
 #v-potiri .lab button:focus-visible{outline:3px solid var(--lab-acc);outline-offset:1px}
 #v-potiri .lab button:disabled{opacity:.45;cursor:default}
-#v-potiri .lab button.on,#v-potiri .lab button[aria-pressed=true]{background:var(--lab-acc);color:var(--lab-accfg);box-shadow:2px 2px 0 var(--lab-line)}
-#v-potiri .lab-tabs{display:flex;gap:6px;overflow-x:auto;padding-bottom:2px;scrollbar-width:thin}
+#v-potiri .lab button.on,#v-potiri .lab button[aria-pressed=true]{background:var(--ac,#f2c14e);border-color:var(--ac,#1b1f2e);color:var(--acfg,#1b1f2e)}
+#v-potiri .lab-tabs{display:flex;flex-wrap:wrap;gap:6px}
 #v-potiri .lab-tabs button{white-space:nowrap;border-radius:999px;font-weight:600}
-#v-potiri .lab-items{display:flex;flex-wrap:wrap;gap:6px;max-height:212px;overflow-y:auto}
+#v-potiri .lab-items{display:flex;flex-wrap:wrap;gap:6px}
 #v-potiri .lab-r{display:flex;flex-direction:column;align-items:flex-start;text-align:left;min-width:112px}
 #v-potiri .lab-rn{font-size:.86em}
 #v-potiri .lab-rf{font-weight:700;font-size:1.02em}
@@ -24,13 +24,13 @@ export const css = `
 #v-potiri .lab-sel{min-height:1.4em;font-size:.97em}
 #v-potiri .lab-sel.err{color:#b3261e;font-weight:600}
 #v-potiri .lab-amts,#v-potiri .lab-acts,#v-potiri .lab-burbtn,#v-potiri .lab-ideas,#v-potiri .lab-exa{display:flex;flex-wrap:wrap;gap:6px}
-#v-potiri .lab-go{font-weight:700;background:var(--lab-warm)!important;color:#1b1f2e!important;box-shadow:2px 2px 0 var(--lab-line)}
+#v-potiri .lab .lab-go{font-weight:700;font-size:1.05em;padding:7px 16px;background:var(--ac,#f2c14e);border-color:var(--ac,#1b1f2e);color:var(--acfg,#1b1f2e)}
 #v-potiri .lab-stage{display:flex;gap:12px;align-items:stretch;background:linear-gradient(#f3f7fb,#dde7f0);border:2px solid var(--lab-line);border-radius:14px;padding:8px}
 #v-potiri .lab-cv{flex:1 1 auto;min-width:0;width:100%;height:260px;display:block}
 #v-potiri .lab-meters{display:flex;flex-direction:column;gap:8px;justify-content:center;min-width:112px}
 #v-potiri .lab-meter{background:#1f2430;color:#e9f3ff;border-radius:10px;padding:6px 10px;display:flex;flex-direction:column}
 #v-potiri .lab-meter b{font-size:1.35em;font-variant-numeric:tabular-nums}
-#v-potiri .lab-mk{font-size:.75em;opacity:.8;text-transform:uppercase;letter-spacing:.04em}
+#v-potiri .lab-mk{font-size:.78em;opacity:.85;letter-spacing:.02em}
 #v-potiri .lab-phn{font-size:.85em;color:#ffd98a}
 #v-potiri .lab-bur,#v-potiri .lab-ex{background:var(--lab-card);border:2px solid var(--lab-line);border-radius:14px;padding:10px 12px;display:flex;flex-direction:column;gap:8px}
 #v-potiri .lab-ex{background:var(--lab-soft)}
