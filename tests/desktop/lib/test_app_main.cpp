@@ -1,0 +1,53 @@
+// The application as the desktop tests run it: the production start with the scripted dialogs and
+// the recording opener in place of the system's, and a control socket (VINTRELLE_TEST_CONTROL) on
+// which the harness runs page scripts and reads what the doubles saw.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/testing/control.h"
+#include "platform/testing/recording_opener.h"
+#include "platform/testing/scripted_dialogs.h"
+#include "shell/run.h"
+
+#if __has_include("mcp/bridge.h")
+#include "mcp/bridge.h"
+#define VINTRELLE_HAVE_BRIDGE 1
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    if (shell::is_bridge_mode(args)) {
+#ifdef VINTRELLE_HAVE_BRIDGE
+        bridge::run_bridge();
+#else
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+#endif
+        return 0;
+    }
+    auto dialogs = std::make_shared<platform::testing::ScriptedDialogs>();
+    auto opener = std::make_shared<platform::testing::RecordingOpener>();
+    static std::unique_ptr<platform::testing::ControlServer> control;
+    shell::Services services{dialogs, opener, [dialogs, opener](const platform::AppHandle& app) {
+                                 std::weak_ptr<platform::App> weak = app;
+                                 dialogs->set_poster([weak](std::function<void()> fn) {
+                                     auto app = weak.lock();
+                                     return app && app->post(std::move(fn));
+                                 });
+                                 const char* path = std::getenv("VINTRELLE_TEST_CONTROL");
+                                 if (!path || !*path) return;
+                                 auto server = platform::testing::ControlServer::start(
+                                     app, {dialogs, opener}, path);
+                                 if (!server) {
+                                     std::fprintf(stderr, "%s\n", server.error().c_str());
+                                     std::exit(3);
+                                 }
+                                 control = std::move(*server);
+                             }};
+    shell::run(std::move(args), std::move(services));
+}
