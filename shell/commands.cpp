@@ -1,0 +1,220 @@
+#include "shell/commands.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/args.h"
+#include "platform/window.h"
+#include "shell/files.h"
+#include "shell/origins.h"
+#include "shell/run.h"
+#include "shell/windows.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kPageWidth = 1100;
+constexpr int kPageHeight = 820;
+
+// The length of the well-formed UTF-8 sequence at `at`, or, when it is ill-formed, zero and in
+// `bad` how many bytes make up its maximal ill-formed prefix (at least one).
+std::size_t utf8_sequence(std::string_view s, std::size_t at, std::size_t& bad) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+    std::uint8_t lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        bad = 1;
+        return 0;
+    }
+    std::size_t i = at + 1;
+    for (std::size_t k = 1; k < length; ++k, ++i) {
+        std::uint8_t lo = k == 1 ? low : 0x80;
+        std::uint8_t hi = k == 1 ? high : 0xBF;
+        if (i >= s.size() || byte(i) < lo || byte(i) > hi) {
+            bad = i - at;
+            return 0;
+        }
+    }
+    return length;
+}
+
+std::expected<void, std::string> require_app(const platform::Invoke& call) {
+    if (!call.app)
+        return std::unexpected(std::string("command ") + call.command + " has no application");
+    return {};
+}
+
+CommandResult unavailable(const platform::Invoke& call) {
+    return std::unexpected(not_available_text(call.command));
+}
+
+// The commands whose work is not part of this build still read their arguments and check the
+// caller first, so that the page sees the same argument and origin failures as it will later.
+
+CommandResult open_file_task(const platform::Invoke& call) {
+    if (auto ext = platform::required_arg<std::vector<std::string>>(call, "extensions"); !ext)
+        return std::unexpected(ext.error());
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+    return unavailable(call);
+}
+
+CommandResult save_file_task(const platform::Invoke& call) {
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+    return unavailable(call);
+}
+
+CommandResult pdf_page_task(const platform::Invoke& call) {
+    if (auto name = platform::required_arg<std::string>(call, "name"); !name)
+        return std::unexpected(name.error());
+    if (auto path = platform::optional_arg<std::string>(call, "path"); !path)
+        return std::unexpected(path.error());
+    if (auto dialog = platform::required_arg<bool>(call, "dialog"); !dialog)
+        return std::unexpected(dialog.error());
+    if (auto open = platform::required_arg<bool>(call, "open"); !open)
+        return std::unexpected(open.error());
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+    return unavailable(call);
+}
+
+CommandResult update_check_task(const platform::Invoke& call) {
+    if (auto pending = platform::state_arg<update::Pending>(call, "pending"); !pending)
+        return std::unexpected(pending.error());
+    if (auto automatic = platform::required_arg<bool>(call, "auto"); !automatic)
+        return std::unexpected(automatic.error());
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+    return unavailable(call);
+}
+
+CommandResult update_install_task(const platform::Invoke& call) {
+    if (auto pending = platform::state_arg<update::Pending>(call, "pending"); !pending)
+        return std::unexpected(pending.error());
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+    return unavailable(call);
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t bad = 0;
+        std::size_t length = utf8_sequence(bytes, at, bad);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t bad = 0;
+        std::size_t length = utf8_sequence(bytes, at, bad);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            at += bad;
+        } else {
+            out.append(bytes.substr(at, length));
+            at += length;
+        }
+    }
+    return out;
+}
+
+std::string not_available_text(std::string_view command) {
+    return std::string(command) + " is not available in this build";
+}
+
+std::expected<void, std::string> check_caller(const platform::Invoke& call) {
+    return check_origin(call.webview ? call.webview->url() : std::nullopt);
+}
+
+CommandResult open_page(const platform::Invoke& call) {
+    if (auto ok = require_app(call); !ok) return std::unexpected(ok.error());
+    auto text = platform::required_arg<std::string>(call, "url");
+    if (!text) return std::unexpected(text.error());
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+
+    auto url = parse_url(*text);
+    if (!url) return std::unexpected(url.error());
+
+    if (is_app_origin(*url)) {
+        std::uint64_t number = page_window_counter.fetch_add(1);
+        auto window =
+            open_window(call.app, "page-" + std::to_string(number),
+                        platform::WindowUrl::external(url->text), kPageWidth, kPageHeight);
+        if (!window) return std::unexpected(window.error());
+        return nullptr;
+    }
+    if (url->scheme == "mailto" || url->scheme == "https" || url->scheme == "http") {
+        auto opened = call.app->opener().open_url(url->text);
+        if (!opened) return std::unexpected(opened.error());
+    }
+    return nullptr;
+}
+
+CommandResult print_page(const platform::Invoke& call) {
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+    auto asked = call.webview->show_print_dialog();
+    if (!asked) return std::unexpected(asked.error());
+    return nullptr;
+}
+
+CommandResult opened_files(const platform::Invoke& call) {
+    auto opened = platform::state_arg<Opened>(call, "opened");
+    if (!opened) return std::unexpected(opened.error());
+    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
+
+    std::vector<std::string> paths;
+    {
+        std::lock_guard lock((*opened)->mutex);
+        paths.swap((*opened)->paths);
+    }
+    nlohmann::json entries = nlohmann::json::array();
+    for (const std::string& path : paths) {
+        auto read = read_text_file(std::filesystem::path(path));
+        if (read)
+            entries.push_back({read->first, read->second, ""});
+        else
+            entries.push_back({lossy_utf8(path), "", lossy_utf8(read.error())});
+    }
+    return entries;
+}
+
+CommandResult run_task_command(Command command, const platform::Invoke& call) {
+    switch (command) {
+        case Command::open_file:
+            return open_file_task(call);
+        case Command::save_file:
+            return save_file_task(call);
+        case Command::pdf_page:
+            return pdf_page_task(call);
+        case Command::update_check:
+            return update_check_task(call);
+        case Command::update_install:
+            return update_install_task(call);
+        default:
+            return unavailable(call);
+    }
+}
+
+}  // namespace shell
