@@ -299,3 +299,23 @@ test('gaussSolve: pivoting, badly scaled rows and a singular system', () => {
   assert.equal(z[1], 2);
   assert.ok(Number.isFinite(z[0]));
 });
+
+test('every solid that equilibrate shows holds its share of a component', () => {
+  for (const [name, T, V] of MIXTURES) {
+    const r = equilibrate(T, V, 25, {}, {});
+    assert.equal(r.ok, true, name);
+    for (const [id, n] of Object.entries(r.s)) {
+      const c = SP[id].c;
+      const f = Math.max(...Object.keys(c).filter((k) => k !== 'H').map((k) => (n * c[k]) / T[k]));
+      const floor = c.H < 0 && r.pH < 5 ? 0.12 : 0.01;
+      assert.ok(f >= floor, `${name}: ${id} holds ${f}`);
+    }
+  }
+  // The mixture with every component needs more than one pass: its first solution holds
+  // solids below 1 % that the later passes leave out.
+  const raw = Vintrix.equil(ALL_COMPONENTS, 0.1, 25, {}, null);
+  const seen = equilibrate(ALL_COMPONENTS, 0.1, 25, {}, {});
+  const dropped = Object.keys(raw.s).filter((id) => !(id in seen.s));
+  assert.ok(dropped.length > 0, JSON.stringify(raw.s));
+  assert.equal(seen.ok, true);
+});
