@@ -320,8 +320,8 @@ export const SHELF = [
   // Dichromate travels as two chromate and two protons: Cr2O7^2- = 2 CrO4^2- + 2 H^+ − H2O.
   { id: 'k2cr2o7', kind: 'l', f: 'K2Cr2O7', name: 'Διχρωμικό κάλιο', c: { K: 2, CrO4: 2, H: 2 }, M: 0.05, g: 'ox' },
   { id: 'h2o2', kind: 'l', f: 'H2O2', name: 'Οξυζενέ (3%)', c: { H2O2: 1 }, M: 0.9, g: 'ox' },
-  { id: 'cl2', kind: 'l', f: 'Cl2', name: 'Χλωριούχο νερό', c: { Cl2: 1 }, M: 0.05, g: 'ox' },
-  { id: 'br2', kind: 'l', f: 'Br2', name: 'Βρωμιούχο νερό', c: { Br2: 1 }, M: 0.05, g: 'ox' },
+  { id: 'cl2', kind: 'l', f: 'Cl2', name: 'Νερό χλωρίου', c: { Cl2: 1 }, M: 0.05, g: 'ox' },
+  { id: 'br2', kind: 'l', f: 'Br2', name: 'Νερό βρωμίου', c: { Br2: 1 }, M: 0.05, g: 'ox' },
   // Iodine dissolves only with iodide: 0.05 mol/L I2 in 0.2 mol/L KI.
   { id: 'i2', kind: 'l', f: 'I2', name: 'Διάλυμα ιωδίου', c: { I2: 1, K: 4, I: 4 }, M: 0.05, g: 'ox' },
   ...[
