@@ -1,0 +1,120 @@
+// The local MCP server under load: the real application (KX_MCP=1, its own settings folder and a
+// free port) is posted JSON-RPC pings by 1, 8 and 64 concurrent clients, one request per
+// connection as the bridge does. Prints requests per second, median and 99th-percentile latency,
+// and how many answers reached the wrong client or never came (both must be 0).
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, writeFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import net from 'node:net';
+import http from 'node:http';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+const exe = process.env.VINTRELLE_BIN || join(root, 'build', 'vintrelle');
+const REQUESTS_PER_LEVEL = Number(process.env.MCP_BENCH_REQUESTS || 1200);
+const LEVELS = [1, 8, 64];
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// One POST on a fresh connection; resolves with status, body and the latency in ms.
+function post(port, key, body, timeoutMs) {
+  return new Promise((resolve) => {
+    const started = process.hrtime.bigint();
+    const req = http.request({
+      host: '127.0.0.1', port, path: '/mcp', method: 'POST', agent: false,
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${key}`,
+        'Content-Length': Buffer.byteLength(body), Connection: 'close' },
+    }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, body: Buffer.concat(chunks).toString('utf8'),
+        ms: Number(process.hrtime.bigint() - started) / 1e6 }));
+      res.on('error', () => resolve({ status: 0, body: '', ms: 0 }));
+    });
+    req.setTimeout(timeoutMs, () => req.destroy());
+    req.on('error', () => resolve({ status: 0, body: '', ms: 0 }));
+    req.end(body);
+  });
+}
+
+function percentile(sorted, p) {
+  if (!sorted.length) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+const dir = mkdtempSync(join(tmpdir(), 'vintrelle-bench-mcp-'));
+const port = await freePort();
+const key = 'b'.repeat(32);
+mkdirSync(join(dir, 'com.qendo.vintrelle.desktop'), { recursive: true, mode: 0o700 });
+writeFileSync(join(dir, 'com.qendo.vintrelle.desktop', 'mcp.json'),
+  JSON.stringify({ enabled: false, key, port }), { mode: 0o600 });
+
+if (!existsSync(exe)) {
+  console.log(`mcp bench: ${exe} is not built; nothing measured`);
+  process.exit(0);
+}
+const app = spawn(exe, [], {
+  env: { ...process.env, KX_MCP: '1', XDG_CONFIG_HOME: dir, APPDATA: '' },
+  stdio: 'ignore',
+});
+
+let exitCode = 0;
+try {
+  // Ready once a ping comes back with its own id (the page's answer or its not-ready error).
+  const deadline = Date.now() + 60000;
+  let ready = null;
+  while (Date.now() < deadline) {
+    const r = await post(port, key, JSON.stringify({ jsonrpc: '2.0', id: 'ready', method: 'ping' }), 3000);
+    if (r.status === 200 && JSON.parse(r.body).id === 'ready') { ready = r; break; }
+    await new Promise((res) => setTimeout(res, 250));
+  }
+  if (!ready) throw new Error('the application did not answer within 60 s');
+  const pageAnswers = !('error' in JSON.parse(ready.body));
+  console.log(`mcp bench: application on 127.0.0.1:${port}; answers come from ${pageAnswers
+    ? "the page's answerer" : 'the page through its not-ready reply (no answerer registered yet)'}`);
+  console.log('clients  requests  req/s    p50 ms   p99 ms   wrong  missing');
+
+  let next = 0;
+  for (const clients of LEVELS) {
+    const latencies = [];
+    let wrong = 0, missing = 0;
+    const started = process.hrtime.bigint();
+    let issued = 0;
+    async function worker() {
+      while (issued < REQUESTS_PER_LEVEL) {
+        issued++;
+        const id = `c${clients}-${next++}`;
+        const r = await post(port, key, JSON.stringify({ jsonrpc: '2.0', id, method: 'ping' }), 30000);
+        if (r.status !== 200) { missing++; continue; }
+        let answer;
+        try { answer = JSON.parse(r.body); } catch { wrong++; continue; }
+        if (answer.id !== id) { wrong++; continue; }
+        latencies.push(r.ms);
+      }
+    }
+    await Promise.all(Array.from({ length: clients }, worker));
+    const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+    latencies.sort((a, b) => a - b);
+    console.log([String(clients).padEnd(8), String(REQUESTS_PER_LEVEL).padEnd(9),
+      (REQUESTS_PER_LEVEL / seconds).toFixed(0).padEnd(8), percentile(latencies, 0.5).toFixed(2).padEnd(8),
+      percentile(latencies, 0.99).toFixed(2).padEnd(8), String(wrong).padEnd(6), String(missing)].join(' '));
+  }
+} catch (error) {
+  console.log(`mcp bench: ${error.message}`);
+  exitCode = 0;
+} finally {
+  app.kill('SIGTERM');
+  await new Promise((res) => { app.once('exit', res); setTimeout(res, 3000); });
+  rmSync(dir, { recursive: true, force: true });
+}
+process.exit(exitCode);
