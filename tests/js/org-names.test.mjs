@@ -1,0 +1,215 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Org } from '../../page/atoms/org.js';
+import { chain } from '../../page/atoms/org/namer.js';
+
+const name = (s) => Org.name(Org.parse(s));
+
+// Acyclic compounds of every class with the names a Greek chemistry teacher writes.
+const TEACHER = [
+  // alkanes
+  ['C', 'μεθάνιο'],
+  ['CC', 'αιθάνιο'],
+  ['CCC', 'προπάνιο'],
+  ['CCCC', 'βουτάνιο'],
+  ['CC(C)C', 'μεθυλοπροπάνιο'],
+  ['CC(C)(C)C', 'διμεθυλοπροπάνιο'],
+  ['CCCCCC', 'εξάνιο'],
+  ['CC(C)CCC', '2-μεθυλοπεντάνιο'],
+  ['CCC(C)CC', '3-μεθυλοπεντάνιο'],
+  ['CC(C)(C)CC', '2,2-διμεθυλοβουτάνιο'],
+  ['CC(C)C(C)CC', '2,3-διμεθυλοπεντάνιο'],
+  ['CCCCCCCC', 'οκτάνιο'],
+  ['CC(C)(C)CC(C)C', '2,2,4-τριμεθυλοπεντάνιο'],
+  ['CCC(CC)C(C)C', '3-αιθυλο-2-μεθυλοπεντάνιο'],
+  // alkenes, dienes, alkynes
+  ['C=C', 'αιθένιο'],
+  ['C=CC', 'προπένιο'],
+  ['C=CCC', '1-βουτένιο'],
+  ['CC=CC', '2-βουτένιο'],
+  ['C=C(C)C', 'μεθυλοπροπένιο'],
+  ['C=C(C)CC', '2-μεθυλο-1-βουτένιο'],
+  ['C=C=C', 'προπαδιένιο'],
+  ['C=CC=C', '1,3-βουταδιένιο'],
+  ['C=CC(C)=C', '2-μεθυλο-1,3-βουταδιένιο'],
+  ['C#C', 'αιθίνιο'],
+  ['C#CC', 'προπίνιο'],
+  ['C#CCC', '1-βουτίνιο'],
+  ['CC#CC', '2-βουτίνιο'],
+  // alcohols and diols
+  ['CO', 'μεθανόλη'],
+  ['CCO', 'αιθανόλη'],
+  ['CCCO', '1-προπανόλη'],
+  ['CC(O)C', '2-προπανόλη'],
+  ['CCC(O)C', '2-βουτανόλη'],
+  ['CC(C)(C)O', '2-μεθυλο-2-προπανόλη'],
+  ['C=CCO', '2-προπεν-1-όλη'],
+  ['OCCO', '1,2-αιθανοδιόλη'],
+  ['CC(O)CO', '1,2-προπανοδιόλη'],
+  ['OCC(O)CO', '1,2,3-προπανοτριόλη'],
+  // aldehydes and ketones
+  ['C=O', 'μεθανάλη'],
+  ['CC=O', 'αιθανάλη'],
+  ['CCC=O', 'προπανάλη'],
+  ['CCCC=O', 'βουτανάλη'],
+  ['CC(=O)C', 'προπανόνη'],
+  ['CCC(=O)C', 'βουτανόνη'],
+  ['CCCC(=O)C', '2-πεντανόνη'],
+  ['CCC(=O)CC', '3-πεντανόνη'],
+  ['C=CC(=O)C', '3-βουτεν-2-όνη'],
+  // acids and salts
+  ['OC=O', 'μεθανικό οξύ'],
+  ['CC(=O)O', 'αιθανικό οξύ'],
+  ['CCC(=O)O', 'προπανικό οξύ'],
+  ['CCCC(=O)O', 'βουτανικό οξύ'],
+  ['OC(=O)C(=O)O', 'αιθανοδιικό οξύ'],
+  ['C=CC(=O)O', 'προπενικό οξύ'],
+  ['CC=CC(=O)O', '2-βουτενικό οξύ'],
+  ['CC(O)C(=O)O', '2-υδροξυπροπανικό οξύ'],
+  ['CC(=O)O[Na]', 'αιθανικό νάτριο'],
+  ['[Na]OC=O', 'μεθανικό νάτριο'],
+  // esters
+  ['O=COC', 'μεθανικός μεθυλεστέρας'],
+  ['CC(=O)OCC', 'αιθανικός αιθυλεστέρας'],
+  ['CC(=O)OCCC', 'αιθανικός προπυλεστέρας'],
+  ['CCC(=O)OC', 'προπανικός μεθυλεστέρας'],
+  // ethers
+  ['COC', 'διμεθυλαιθέρας'],
+  ['CCOC', 'αιθυλομεθυλαιθέρας'],
+  ['CCOCC', 'διαιθυλαιθέρας'],
+  // amines and nitriles
+  ['CN', 'μεθυλαμίνη'],
+  ['CCN', 'αιθυλαμίνη'],
+  ['CCCN', 'προπυλαμίνη'],
+  ['CC#N', 'αιθανονιτρίλιο'],
+  ['CCC#N', 'προπανονιτρίλιο'],
+  ['C=CC#N', 'προπενονιτρίλιο'],
+  // halides
+  ['CCl', 'χλωρομεθάνιο'],
+  ['ClCCl', 'διχλωρομεθάνιο'],
+  ['ClC(Cl)Cl', 'τριχλωρομεθάνιο'],
+  ['ClC(Cl)(Cl)Cl', 'τετραχλωρομεθάνιο'],
+  ['CCBr', 'βρωμοαιθάνιο'],
+  ['CCI', 'ιωδοαιθάνιο'],
+  ['CC(Cl)C', '2-χλωροπροπάνιο'],
+  ['ClCCCl', '1,2-διχλωροαιθάνιο'],
+  ['BrCC(C)C', '1-βρωμο-2-μεθυλοπροπάνιο'],
+  ['C=CCl', 'χλωροαιθένιο'],
+  // alkoxides and acetylides
+  ['CO[Na]', 'μεθοξείδιο του νατρίου'],
+  ['CCO[Na]', 'αιθοξείδιο του νατρίου'],
+  ['C#C[Na]', 'αιθινίδιο του νατρίου'],
+  ['CC#C[Na]', 'προπινίδιο του νατρίου'],
+];
+
+test('acyclic compounds of every class are named as a Greek chemistry teacher names them', () => {
+  const wrong = TEACHER.map(([s, want]) => [s, want, name(s)]).filter(([, want, got]) => want !== got);
+  assert.deepEqual(wrong, []);
+});
+
+test('locants are dropped only when the short name is unambiguous among the isomers', () => {
+  const cases = [
+    ['CCO', 'αιθανόλη'],
+    ['C=CC', 'προπένιο'],
+    ['CC=CC', '2-βουτένιο'],
+    ['C=CCC', '1-βουτένιο'],
+    ['CC(Cl)Cl', '1,1-διχλωροαιθάνιο'],
+    ['CC(C)C=O', 'μεθυλοπροπανάλη'],
+    ['CC(C)(C)C(C)C', 'τριμεθυλοβουτάνιο'],
+    // Past seven heavy atoms the isomers are not generated and the locants stay.
+    ['CC(C)(C)C(C)(C)C', '2,2,3,3-τετραμεθυλοβουτάνιο'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('unsaturated alcohols, ketones and amines and polyols always carry their locants', () => {
+  const cases = [
+    ['C#CCO', '2-προπιν-1-όλη'],
+    ['C=CCN', '2-προπεν-1-αμίνη'],
+    ['C=CC(=O)C', '3-βουτεν-2-όνη'],
+    ['OCCO', '1,2-αιθανοδιόλη'],
+    ['OCC(O)CO', '1,2,3-προπανοτριόλη'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+  // An unsaturated acid or aldehyde is not bound by that rule.
+  assert.equal(name('C=CC=O'), 'προπενάλη');
+});
+
+test('branched and substituted chains', () => {
+  const cases = [
+    ['CC(C)CC(C)(C)C', '2,2,4-τριμεθυλοπεντάνιο'],
+    ['CCCCCC(C)CC', '3-μεθυλοοκτάνιο'],
+    ['CC(Br)CCl', '2-βρωμο-1-χλωροπροπάνιο'],
+    ['C=CC(C)CC=O', '3-μεθυλο-4-πεντενάλη'],
+    ['CC(=O)CC(C)C', '4-μεθυλο-2-πεντανόνη'],
+    ['NCC(=O)O', 'αμινοαιθανικό οξύ'],
+    ['CC(=O)C(=O)O', '2-οξοπροπανικό οξύ'],
+    ['COCCO', 'μεθοξυαιθανόλη'],
+    ['COC(C)(C)C', '2-μεθοξυ-2-μεθυλοπροπάνιο'],
+    ['CCC(N)CC', '3-πενταναμίνη'],
+    ['CC(O[Na])CC', '2-βουτανοξείδιο του νατρίου'],
+    ['C=CC=CC(=O)O', '2,4-πενταδιενικό οξύ'],
+    ['CC(O)C(O)C', '2,3-βουτανοδιόλη'],
+    ['CC(=O)C(=O)C', 'βουτανοδιόνη'],
+    ['O=CC=O', 'αιθανοδιάλη'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('esters and ethers with longer or branched alkyl parts', () => {
+  const cases = [
+    ['CC(=O)OC(C)C', 'αιθανικός ισοπροπυλεστέρας'],
+    ['CC(=O)OCC(C)CC', 'αιθανικός (2-μεθυλοβουτυλ)εστέρας'],
+    ['CC(=O)OC(C)(C)C', 'αιθανικός τριτ. βουτυλεστέρας'],
+    ['CC(C)COCC(C)C', 'διισοβουτυλαιθέρας'],
+    ['CC(C)OC', 'ισοπροπυλομεθυλαιθέρας'],
+    ['CCC(C)COCC(C)CC', 'δι(2-μεθυλοβουτυλ)αιθέρας'],
+    ['OC(C)C(=O)OC', '2-υδροξυπροπανικός μεθυλεστέρας'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('molecules the namer refuses', () => {
+  const cases = [
+    ['CCCCCCCCC', 'a nine-carbon chain'],
+    ['C=CC#C', 'C=C with C≡C'],
+    ['C=CC=CC=C', 'three C=C'],
+    ['C#CC#C', 'two C≡C'],
+    ['C=C(CCl)CCC', 'a halogen on a branch off the chain'],
+    ['OCC(CCl)CCC', 'a halogen on a branch off an alcohol chain'],
+    ['OCC(C=C)CO', 'a double bond off the chain that holds both OH'],
+    ['OCC(O)C(O)CO', 'four OH on the chain'],
+    ['NCCN', 'two amines'],
+    ['OC(=O)CCC(=O)O[Na]', 'an acid with a salt group'],
+    ['ClC(Cl)(Cl)C(Cl)(Cl)C(Cl)(Cl)Cl', 'eight identical prefixes'],
+    ['CC(=O)OCC(=O)OC', 'two ester groups'],
+    ['[Na]C#C[Na]', 'two acetylide carbons'],
+    ['CC[Na]', 'sodium on a carbon without a triple bond'],
+    ['CC(C)(C)OC(C)(C)C', 'two tert-butyl groups on an ether'],
+    ['O', 'no carbon'],
+    ['ClCl', 'no carbon'],
+    ['', 'no atoms'],
+  ];
+  for (const [s, why] of cases) assert.equal(name(s), null, why);
+});
+
+test('equal scores keep the chain met first', () => {
+  // Both three-carbon paths from atom 0 give 2-methylpropane; the one ending at atom 2 comes first.
+  const m = Org.parse('CC(C)C');
+  assert.deepEqual(chain(m, Org.groups(m)).p, [0, 1, 2]);
+  const b = Org.parse('CC(C)(C)C');
+  assert.deepEqual(chain(b, Org.groups(b)).p, [0, 1, 2]);
+  // Lower locants win over meeting first: numbering starts at the end nearer the branch,
+  // and of its two equal ends (atoms 4 and 5) the lower one is kept.
+  const c = Org.parse('CCCC(C)C');
+  assert.deepEqual(chain(c, Org.groups(c)).p, [4, 3, 2, 1, 0]);
+});
+
+test('names are cached by shape, not by the record', () => {
+  const m = Org.parse('CCO');
+  assert.equal(Org.name(m), 'αιθανόλη');
+  Org.add(m, 1, 'C');
+  assert.equal(Org.name(m), '2-προπανόλη');
+  assert.equal(name('OCC'), 'αιθανόλη');
+  assert.equal(name('CC(C)O'), '2-προπανόλη');
+});
