@@ -5,15 +5,24 @@ import { Nav, ShowHook, listenHash, listenLevel, startRoute } from './frame/nav.
 import { Bench } from './frame/bench.js';
 import { VIEWS } from './frame/grades.js';
 import { setupFades, registerWorker } from './frame/sx.js';
+import { Vintrix } from './beaker/vintrix.js';
+import { Ident } from './beaker/ident.js';
+import { Atom } from './atoms/atom.js';
+import { Org } from './atoms/org.js';
+import { Lab } from './beaker/lab.js';
 
-Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS });
+Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab });
 
 // Before the worksheet router, so that a route is settled when it runs.
 listenHash();
 
-// (Bench modules register their grade listeners here, in order: beaker bench, worksheet panel.)
-
-listenLevel();
-setupFades();
-registerWorker();
-startRoute();
+// Benches mount once the document is parsed (this script runs inside it) and register their grade
+// listeners then, in import order: the navigation's listener and the first drawing come after them.
+function start() {
+  listenLevel();
+  setupFades();
+  registerWorker();
+  startRoute();
+}
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start, { once: true });
+else start();

@@ -93,11 +93,16 @@ export function Nav() {
   benchHooks(shown);
   ShowHook.show(shown);
 
+  scrollBar(bar);
+  // Buttons change width when the web fonts arrive: place the bar again then.
+  if (document.fonts?.status === 'loading') document.fonts.ready.then(() => scrollBar(bar));
+}
+
+function scrollBar(bar) {
   const on = bar?.querySelector('[aria-pressed="true"]');
-  if (on && !bar.hidden) {
-    const left = on.getBoundingClientRect().left - bar.getBoundingClientRect().left + bar.scrollLeft;
-    bar.scrollLeft = left - 60;
-  }
+  if (!on || bar.hidden) return;
+  const left = on.getBoundingClientRect().left - bar.getBoundingClientRect().left + bar.scrollLeft;
+  bar.scrollLeft = left - 60;
 }
 Nav.v = '';
 

@@ -9,3 +9,25 @@ export function launch() {
   // "localhost" must reach the server on 127.0.0.1 whatever the resolver prefers.
   return chromium.launch({ executablePath: CHROMIUM, args: ['--host-resolver-rules=MAP localhost 127.0.0.1'] });
 }
+
+/** Opens a path of the served page and waits until the navigation has drawn it. */
+export async function open(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(url);
+  await page.waitForFunction(() => window.Nav && window.Nav.v);
+  return page;
+}
+
+/** The grade and bench on show, as the user sees them. */
+export function shown(page) {
+  return page.evaluate(() => ({
+    grade: document.querySelector('#grd [aria-pressed="true"]')?.dataset.g,
+    bench: [...document.querySelectorAll('section.view')].filter(v => !v.hidden).map(v => v.id.slice(2)),
+    pressed: document.querySelector('#nav [aria-pressed="true"]')?.dataset.b,
+    hash: location.hash,
+    stored: localStorage.getItem('pexaLevel'),
+  }));
+}
