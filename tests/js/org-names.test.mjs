@@ -213,3 +213,45 @@ test('names are cached by shape, not by the record', () => {
   assert.equal(name('OCC'), 'αιθανόλη');
   assert.equal(name('CC(C)O'), '2-προπανόλη');
 });
+
+test('different isomers of one formula never share a name', () => {
+  const formulas = [
+    { C: 7, H: 16 },
+    { C: 8, H: 18 },
+    { C: 6, H: 12 },
+    { C: 6, H: 10 },
+    { C: 6, H: 14, O: 1 },
+    { C: 5, H: 10, O: 1 },
+    { C: 5, H: 10, O: 2 },
+    { C: 4, H: 6, O: 2 },
+    { C: 4, H: 8, Cl: 2 },
+    { C: 5, H: 9, Br: 1 },
+    { C: 5, H: 11, N: 1 },
+    { C: 3, H: 5, Cl: 1, O: 1 },
+  ];
+  for (const c of formulas) {
+    const got = Org.isomers(c).map((m) => Org.name(m)).filter((n) => n !== null);
+    assert.ok(got.length > 0, JSON.stringify(c));
+    assert.equal(new Set(got).size, got.length, `${JSON.stringify(c)}: ${got.join(', ')}`);
+  }
+});
+
+test('random texts never make the engine throw', () => {
+  // Seeded linear congruential generator, so a failure can be replayed.
+  let seed = 20261231;
+  const rnd = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const tokens = ['C', 'C', 'C', 'C', 'O', 'N', 'Cl', 'Br', 'I', 'Na', '(', ')', '=', '#'];
+  for (let k = 0; k < 5000; k++) {
+    let s = '';
+    const n = 1 + Math.floor(rnd() * 12);
+    for (let i = 0; i < n; i++) s += tokens[Math.floor(rnd() * tokens.length)];
+    const m = Org.parse(s);
+    assert.doesNotThrow(() => {
+      Org.groups(m);
+      Org.series(m);
+      Org.formula(m);
+      const got = Org.name(m);
+      if (got !== null) assert.equal(typeof got, 'string');
+    }, s);
+  }
+});

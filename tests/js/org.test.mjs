@@ -205,6 +205,8 @@ test('isomer counts agree with the known numbers of acyclic structural isomers',
     [{ C: 3, H: 6, Cl: 2 }, 4],
     [{ C: 4, H: 8 }, 3],
     [{ C: 5, H: 10 }, 5],
+    [{ C: 6, H: 12 }, 13],
+    [{ C: 5, H: 8 }, 9],
     // Only primary amines are stable here, so C3H9N has two.
     [{ C: 3, H: 9, N: 1 }, 2],
   ];
