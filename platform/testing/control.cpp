@@ -90,6 +90,11 @@ struct ControlServer::Impl {
         } else if (op == "menu-bar") {
             auto menu = app->menu();
             reply(ok(menu ? menu_json(*menu) : nlohmann::json(nullptr)));
+        } else if (op == "close") {
+            auto window = app->window(request.value("window", "main"));
+            if (!window) return reply(fail("no window " + request.value("window", "main")));
+            auto closed = window->close();
+            reply(closed ? ok() : fail(closed.error()));
         } else if (op == "quit") {
             reply(ok());
             app->exit(0);

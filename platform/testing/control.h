@@ -9,6 +9,7 @@
 //                                                      "dialogs":[...]}}
 //   {"op":"menu","id":"open"}  -> {"ok":true}  (as if the user chose the item)
 //   {"op":"menu-bar"}          -> {"ok":true,"value":[{"caption":..., "entries":[...]}]}
+//   {"op":"close","window":"help"}  -> {"ok":true}  (as if the user closed the window)
 //   {"op":"quit"}              -> {"ok":true}, then the application exits with code 0
 // Nothing of this is in the production executable.
 
