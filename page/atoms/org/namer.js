@@ -1,13 +1,12 @@
 // @ts-check
 // Greek IUPAC names: main-chain choice, name assembly, the special classes and the
 // rule that drops locants when the short name is unambiguous among the isomers.
-import { VAL, adjacency, add, centreKey, copy, count, del, formula, key, nH, rooted } from './graph.js';
+import { VAL, adjacency, add, centreKey, copy, count, del, formula, key, nH, parse, rooted } from './graph.js';
 import { badAt, groups, present, stable } from './groups.js';
 import {
   ACETYLIDE_END, ACID_ONE, ALKOXIDE, ALKOXY, ALKYL, ESTER_ADJ, ESTER_WORD, ETHER_WORD,
   HC_END, METAL, MULT, PREFIX, STEM, SUFFIX, TRIVIAL,
 } from './texts.js';
-import { parse } from './graph.js';
 
 /** @typedef {import('./graph.js').Molecule} Molecule */
 /** @typedef {import('./groups.js').Groups} Groups */
