@@ -10,8 +10,9 @@
   var APP = window.__KX_APP__ || {};
   var SITE = APP.site || '';
   var EXT = (APP.file && APP.file.ext) || '';
-  // The application's own addresses: the page scheme's localhost, or http(s) on the page host.
-  var LOCAL = /(?:vintrelle:\/\/localhost|https?:\/\/vintrelle\.localhost(?::\d+)?)\/?/g;
+  // The application's own addresses: the page scheme's localhost, or http(s) on the page host, ending
+  // there (vintrelle.localhost.example.org is somebody else's host).
+  var LOCAL = /(?:vintrelle:\/\/localhost|https?:\/\/vintrelle\.localhost(?::\d+)?)(?![\w.:-])\/?/g;
 
   document.documentElement.classList.add('desktop-app');
 

@@ -91,7 +91,7 @@
       var hat = document.createElement('span');
       hat.className = 'x-hat';
       hat.setAttribute('aria-hidden', 'true');
-      hat.innerHTML = '<svg viewBox="0 0 34 34"><path d="M4 27C9 17 15 8 26 5c-2 6-1 13 3 20Z" fill="#d62f2f"/><circle cx="27" cy="5" r="3.6" fill="#fff"/><rect x="2" y="24" width="29" height="7" rx="3.5" fill="#fff"/></svg>';
+      hat.innerHTML = '<svg viewBox="0 0 34 34"><path d="M4 27C9 17 15 8 26 5c-2 6-1 13 3 20Z" fill="#d62f2f"/><circle cx="27" cy="5" r="3.6" fill="#fff" stroke="#b9bfcc" stroke-width="1"/><rect x="2" y="24" width="29" height="7" rx="3.5" fill="#fff" stroke="#b9bfcc" stroke-width="1"/></svg>';
       links[i].appendChild(hat);
     }
   }
