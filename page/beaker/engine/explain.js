@@ -431,9 +431,10 @@ export function buildEvents(before, st, gases, log) {
   // Solids that dissolved.
   /** @type {Set<string>} */
   const disMade = new Set();
-  for (const id of Object.keys(run.s)) {
+  for (const id of Object.keys(before.s)) {
     if (!isPpt(id)) continue;
-    const was = run.s[id] || 0;
+    // What redox made (iodine) or used (iron(II) hydroxide) is not a solid dissolving.
+    const was = Math.min(before.s[id] || 0, run.s[id] || 0);
     const now = after.s[id] || 0;
     const fell = was - now;
     if (!(fell > 2e-6 && fell > 0.01 * was)) continue;
@@ -516,11 +517,13 @@ export function buildEvents(before, st, gases, log) {
 
   mergeHydrolysis(ev);
 
+  // Counter-ions are looked up in the nominal composition as the reactions left it.
+  const written = { ...before, nz };
   /** @type {Set<string>} */
   const seen = new Set();
   for (const e of ev) {
     if (!e.eq || !e.eq.bal) continue;
-    e.mol = molecularText(e.eq, st, before);
+    e.mol = molecularText(e.eq, st, written);
     if (e.mol) {
       if (seen.has(e.mol)) e.dup = true;
       seen.add(e.mol);
@@ -583,15 +586,23 @@ function redoxEvent(step, before, st, opt) {
   const prePH = step.pre.eq ? step.pre.eq.pH : 7;
   const postPH = step.post.eq ? step.post.eq.pH : 7;
   const noFreeAcid = (step.pre.T.H || 0) - (step.pre.T.CrO4 || 0) <= 1e-6;
-  const water = step.o === 'H' && (step.r === 'Na' || step.r === 'Ca') && noFreeAcid;
+  const hCarrier = dominantCarrier('H', pre);
+  // Where the protons come from water (sodium or calcium without free acid, or any metal in a
+  // basic solution), water is the reactant and hydroxide a product: 2 Na + 2 H2O → 2 Na⁺ + 2 OH⁻ + H2.
+  const water =
+    (step.o === 'H' && (step.r === 'Na' || step.r === 'Ca') && noFreeAcid) || (prePH > 7 && hCarrier === 'H');
   /** @type {Terms} */
   const L = {};
   /** @type {Terms} */
   const R = {};
+  let waterOH = 0;
   for (const id in rawL) {
     const x = rawL[id];
     if (id === 'H') {
-      bump(L, water ? 'H2O' : 'H', x);
+      if (water) {
+        bump(L, 'H2O', x);
+        waterOH += x;
+      } else bump(L, hCarrier, x / compOf(hCarrier).H);
       continue;
     }
     if (id[0] === '@' || id[0] === '!' || !SP[id] || !SP[id].comp) {
@@ -603,7 +614,14 @@ function redoxEvent(step, before, st, opt) {
   }
   for (const id in rawR) {
     const x = rawR[id];
-    if (id === 'H' || id[0] === '@' || id[0] === '!' || !SP[id] || !SP[id].comp) {
+    if (id === 'H') {
+      const c = dominantCarrier('H', post);
+      // Protons made in a basic solution are hydroxide used up.
+      if (c === 'H' && postPH > 7) bump(L, 'OH', x);
+      else bump(R, c, x / compOf(c).H);
+      continue;
+    }
+    if (id[0] === '@' || id[0] === '!' || !SP[id] || !SP[id].comp) {
       bump(R, id, x);
       continue;
     }
@@ -611,6 +629,7 @@ function redoxEvent(step, before, st, opt) {
       id === 'Fe3' && postPH > 5 && ((step.post.eq && step.post.eq.s.FeOH3) || 0) > 0 ? 'FeOH3' : dominantCarrier(id, post);
     bump(R, carrier, x / compOf(carrier)[id]);
   }
+  if (waterOH) bump(R, 'OH', waterOH);
   const q = balanceIonic(L, R, pre, post, seed, {
     conc: (step.post.eq && step.post.eq.aq) || {},
     co2: false,
@@ -719,15 +738,17 @@ export function eqText(eq) {
  * @returns {IonicEquation}
  */
 export function h3o(eq) {
-  const L = { ...eq.L };
-  const R = { ...eq.R };
-  for (const [a, b] of [[L, R], [R, L]]) {
-    const x = a.H;
-    if (!x) continue;
-    delete a.H;
-    a.H3O = (a.H3O || 0) + x;
-    b.H2O = (b.H2O || 0) + x;
-  }
+  // H3O⁺ takes the place of H⁺ in its side, so the terms keep their order.
+  const swap = (/** @type {Terms} */ side) => {
+    /** @type {Terms} */
+    const out = {};
+    for (const id in side) out[id === 'H' ? 'H3O' : id] = side[id];
+    return out;
+  };
+  const L = swap(eq.L);
+  const R = swap(eq.R);
+  if (eq.L.H) R.H2O = (R.H2O || 0) + eq.L.H;
+  if (eq.R.H) L.H2O = (L.H2O || 0) + eq.R.H;
   if (L.H2O && R.H2O) {
     const m = Math.min(L.H2O, R.H2O);
     L.H2O -= m;
@@ -750,6 +771,9 @@ const SOLUBLE_HYDROXIDE = new Set(['Na', 'K', 'Ba', 'Ca', 'H', 'Li', 'Sr']);
  */
 function saltFormula(cat, nc, an, na) {
   if (cat === 'H' && an === 'OH') return 'H2O';
+  // A proton on an acid anion is the acid: H⁺ + HSO4⁻ is H2SO4, H⁺ + H2PO4⁻ is H3PO4.
+  const acidic = cat === 'H' && /^H(\d*)/.exec(bare(formulaOf(an)));
+  if (acidic) return 'H' + ((Number(acidic[1]) || 1) * na + nc) + bare(formulaOf(an)).slice(acidic[0].length);
   const part = (/** @type {string} */ id, /** @type {number} */ n) => {
     let t = bare(formulaOf(id));
     if (BRACKET_SET.has(id)) t = '[' + t + ']';
