@@ -19,9 +19,13 @@ class AppHost final : public McpHost {
 
     bool has_main_window() override { return app_->window("main") != nullptr; }
 
-    bool eval_in_main(std::string script) override {
+    bool eval_in_main(std::string script, std::function<void()> failed_in_page) override {
         auto window = app_->window("main");
-        return window && window->eval(std::move(script));
+        if (!window) return false;
+        return window->webview()->evaluate(
+            std::move(script), [failed = std::move(failed_in_page)](platform::ScriptResult result) {
+                if (!result && failed) failed();
+            });
     }
 
   private:

@@ -101,7 +101,8 @@ void answer_not_ready(int fd, const std::string& body) {
     }
 }
 
-void serve(McpHost& host, McpState& state, int fd) {
+void serve(McpHost& host, const std::shared_ptr<McpState>& shared, int fd) {
+    McpState& state = *shared;
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     timeval limit{};
@@ -139,7 +140,13 @@ void serve(McpHost& host, McpState& state, int fd) {
         std::lock_guard lock(state.pending_lock);
         state.pending_replies.insert_or_assign(id, ReplySender(slot));
     }
-    if (!host.eval_in_main(handoff_script(id, request->body))) {
+    // A script that throws in the page (one still loading has no invoke function yet) can never
+    // answer; saying not-ready at once beats holding the client for the whole wait.
+    std::weak_ptr<McpState> weak = shared;
+    auto failed_in_page = [weak, id] {
+        if (auto alive = weak.lock()) deliver_reply(*alive, id, NotReady{});
+    };
+    if (!host.eval_in_main(handoff_script(id, request->body), failed_in_page)) {
         std::lock_guard lock(state.pending_lock);
         state.pending_replies.erase(id);
     } else {
@@ -206,7 +213,7 @@ void write_http_response(int fd, int status, std::string_view body,
 }
 
 void handle_mcp_connection(std::shared_ptr<McpHost> host, std::shared_ptr<McpState> state, int fd) {
-    serve(*host, *state, fd);
+    serve(*host, state, fd);
     close_connection(fd);
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ class McpHost {
     virtual ~McpHost() = default;
     virtual bool has_main_window() = 0;
     // Posts the script to the event loop for "main"; false when it could not be handed over.
-    virtual bool eval_in_main(std::string script) = 0;
+    // `failed_in_page` is called later, on any thread, when the page could not run the script.
+    virtual bool eval_in_main(std::string script, std::function<void()> failed_in_page) = 0;
 };
 
 // Brings the server in line with `state->config`: stops the running listener (waiting for it),

@@ -174,7 +174,7 @@ class BridgeRelay : public ::testing::Test {
         std::shared_ptr<mcp::McpState> state;
         std::atomic<int> requests{0};
         bool has_main_window() override { return true; }
-        bool eval_in_main(std::string script) override {
+        bool eval_in_main(std::string script, std::function<void()>) override {
             requests++;
             auto open = script.find('(');
             auto comma = script.find(", ");

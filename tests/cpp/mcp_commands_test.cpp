@@ -345,7 +345,7 @@ TEST_F(McpCommands, HandleCommandAnswersThroughTheResolver) {
     EXPECT_FALSE(mcp::handle_command(other, app_pages_only));
 }
 
-TEST_F(McpCommands, RequestTravelsToTheMainWindowAndBack) {
+TEST_F(McpCommands, HandOffGoesToTheMainWindowAndAFailedScriptIsNotReadyAtOnce) {
     std::uint16_t port = spare_port();
     auto state = register_state({kStoredKey, port, true});
     mcp::apply_mcp_settings(app_, state);
@@ -378,15 +378,15 @@ TEST_F(McpCommands, RequestTravelsToTheMainWindowAndBack) {
     ASSERT_EQ(scripts.size(), 1u);
     EXPECT_EQ(scripts[0], mcp::handoff_script(1, R"({"jsonrpc":"2.0","id":5,"method":"ping"})"));
 
-    auto reply = mcp::mcp_reply(
-        call("mcp_reply", {{"id", 1}, {"body", R"({"jsonrpc":"2.0","id":5,"result":{}})"}}),
-        app_pages_only);
-    ASSERT_TRUE(reply.has_value());
+    // The fake web view has no page: the script fails there and the client hears so at once.
     client.join();
-    EXPECT_EQ(answer,
-              "HTTP/1.1 200 OK\r\nContent-Length: 36\r\nConnection: close\r\n"
-              "Content-Type: application/json\r\n\r\n"
-              R"({"jsonrpc":"2.0","id":5,"result":{}})");
+    std::string body =
+        R"({"error":{"code":-32000,"message":"Vintrelle is not ready (its window )"
+        R"(is loading, or closed); try again in a moment."},"id":5,"jsonrpc":"2.0"})";
+    EXPECT_EQ(answer, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                          "\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n" + body);
+    std::lock_guard lock(state->pending_lock);
+    EXPECT_TRUE(state->pending_replies.empty());
 }
 
 TEST_F(McpCommands, SetupMakesAKeyAndHonoursTheOverride) {

@@ -116,7 +116,7 @@ std::string not_ready_json(const std::string& id) {
 // through the same delivery the reply command uses.
 class FakePage : public mcp::McpHost {
   public:
-    enum class Mode { echo, no_answer, not_ready, silent };
+    enum class Mode { echo, no_answer, not_ready, silent, throws };
 
     std::atomic<bool> main_window{true};
     std::atomic<bool> accept_scripts{true};
@@ -125,7 +125,7 @@ class FakePage : public mcp::McpHost {
 
     bool has_main_window() override { return main_window; }
 
-    bool eval_in_main(std::string script) override {
+    bool eval_in_main(std::string script, std::function<void()> failed_in_page) override {
         if (!accept_scripts) return false;
         // Parsed by hand: the body may be megabytes long, too much for std::regex.
         const std::string head = "window.__kxMCP ? window.__kxMCP(";
@@ -149,6 +149,10 @@ class FakePage : public mcp::McpHost {
             std::lock_guard lock(mutex);
             ids.push_back(id);
         }
+        if (mode == Mode::throws) {
+            std::thread(failed_in_page).detach();
+            return true;
+        }
         // The page answers later, on another thread, like mcp_reply on the main loop.
         std::thread([this, id, body, m = mode.load(), s = state.lock()] {
             if (!s) return;
@@ -164,6 +168,7 @@ class FakePage : public mcp::McpHost {
                     mcp::deliver_reply(*s, id, mcp::NotReady{});
                     break;
                 case Mode::silent:
+                case Mode::throws:
                     break;
             }
         }).detach();
@@ -415,6 +420,16 @@ TEST_F(McpServer, AnswerThatComesTooLateIsDropped) {
     mcp::deliver_reply(*state_, page_->seen_ids().at(0), mcp::Answer{"{}"});
     std::lock_guard lock(state_->pending_lock);
     EXPECT_TRUE(state_->pending_replies.empty());
+}
+
+TEST_F(McpServer, ScriptThatFailsInThePageIsNotReadyAtOnce) {
+    page_->mode = FakePage::Mode::throws;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", not_ready_json("7"), "application/json"));
+    EXPECT_EQ(roundtrip(port_, post(kNote)), response(202, "Accepted", ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(page_->seen_ids().size(), 2u);
 }
 
 TEST_F(McpServer, SlowFifteenSecondStallDropsAPeerThatSendsHalfAHead) {
