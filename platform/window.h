@@ -92,6 +92,12 @@ public:
     virtual std::expected<void, std::string> unminimize() = 0;
     virtual std::expected<void, std::string> set_title(std::string title) = 0;
     virtual std::expected<void, std::string> close() = 0;
+    virtual std::expected<void, std::string> minimize() = 0;
+
+    // Any thread. The state as last seen on the main thread.
+    virtual std::string title() const = 0;
+    virtual bool is_minimized() const = 0;
+    virtual bool is_focused() const = 0;
 
     // Any thread. Shortcuts to the web view's eval() and url().
     bool eval(std::string script) { return webview()->eval(std::move(script)); }

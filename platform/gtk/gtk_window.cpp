@@ -5,9 +5,7 @@
 
 namespace platform::gtk {
 
-namespace {
-
-guint keyval_of(const std::string& key) {
+guint accelerator_keyval(const std::string& key) {
     if (key.size() == 1) return gdk_unicode_to_keyval(static_cast<unsigned char>(g_ascii_tolower(key[0])));
     static const std::map<std::string, std::string> kNames = {
         {"enter", "Return"}, {"return", "Return"}, {"escape", "Escape"}, {"esc", "Escape"},
@@ -21,6 +19,8 @@ guint keyval_of(const std::string& key) {
     auto found = kNames.find(key);
     return gdk_keyval_from_name(found == kNames.end() ? key.c_str() : found->second.c_str());
 }
+
+namespace {
 
 struct MenuActivation {
     std::weak_ptr<GtkApp> app;
@@ -311,12 +311,9 @@ std::expected<void, std::string> GtkWindowImpl::create(WebKitWebContext* context
 
     auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window, spec_.title.c_str());
-    gtk_window_set_default_size(window, spec_.inner_size.width, spec_.inner_size.height);
-    if (spec_.min_inner_size) {
-        GdkGeometry hints{};
-        hints.min_width = spec_.min_inner_size->width;
-        hints.min_height = spec_.min_inner_size->height;
-        gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    {
+        std::lock_guard lock(title_mutex_);
+        title_ = spec_.title;
     }
     box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), box_);
@@ -324,6 +321,18 @@ std::expected<void, std::string> GtkWindowImpl::create(WebKitWebContext* context
     window_ = window;
     webview_->attach(view);
     if (menu) apply_menu(*menu);
+    // The inner size is the web view's: the menu bar comes on top of it.
+    int bar = 0;
+    if (menubar_) gtk_widget_get_preferred_height(menubar_, nullptr, &bar);
+    gtk_window_set_default_size(window, spec_.inner_size.width, spec_.inner_size.height + bar);
+    if (spec_.min_inner_size) {
+        GdkGeometry hints{};
+        hints.min_width = spec_.min_inner_size->width;
+        hints.min_height = spec_.min_inner_size->height + bar;
+        gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    }
+    g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), this);
+    g_signal_connect(window, "notify::is-active", G_CALLBACK(on_window_active), this);
 
     g_signal_connect_data(window, "destroy", G_CALLBACK(on_window_destroy),
                           new Closing{app_, this}, free_closing, GConnectFlags(0));
@@ -348,6 +357,7 @@ void GtkWindowImpl::apply_menu(const MenuBar& menu) {
     accel_ = gtk_accel_group_new();
     gtk_window_add_accel_group(window, accel_);
     menubar_ = gtk_menu_bar_new();
+    menu_items_.clear();
     for (const auto& sub : menu.submenus) {
         auto* top = gtk_menu_item_new_with_label(sub.caption.c_str());
         gtk_widget_set_sensitive(top, sub.enabled);
@@ -365,13 +375,14 @@ void GtkWindowImpl::apply_menu(const MenuBar& menu) {
                 guint mods = (item.accelerator->ctrl ? GDK_CONTROL_MASK : 0) |
                              (item.accelerator->shift ? GDK_SHIFT_MASK : 0) |
                              (item.accelerator->alt ? GDK_MOD1_MASK : 0);
-                gtk_widget_add_accelerator(widget, "activate", accel_, keyval_of(item.accelerator->key),
+                gtk_widget_add_accelerator(widget, "activate", accel_, accelerator_keyval(item.accelerator->key),
                                            GdkModifierType(mods), GTK_ACCEL_VISIBLE);
             }
             g_signal_connect_data(widget, "activate", G_CALLBACK(on_menu_activate),
                                   new MenuActivation{app_, item.id}, free_activation,
                                   GConnectFlags(0));
             gtk_menu_shell_append(GTK_MENU_SHELL(items), widget);
+            menu_items_[item.id] = widget;
         }
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), items);
         gtk_menu_shell_append(GTK_MENU_SHELL(menubar_), top);
@@ -399,7 +410,35 @@ std::expected<void, std::string> GtkWindowImpl::unminimize() {
 }
 
 std::expected<void, std::string> GtkWindowImpl::set_title(std::string title) {
-    return when_open([title = std::move(title)](GtkWindow* w) { gtk_window_set_title(w, title.c_str()); });
+    return when_open([this, title = std::move(title)](GtkWindow* w) {
+        gtk_window_set_title(w, title.c_str());
+        std::lock_guard lock(title_mutex_);
+        title_ = title;
+    });
+}
+
+std::string GtkWindowImpl::title() const {
+    std::lock_guard lock(title_mutex_);
+    return title_;
+}
+
+std::expected<void, std::string> GtkWindowImpl::minimize() {
+    return when_open([](GtkWindow* w) { gtk_window_iconify(w); });
+}
+
+GtkWidget* GtkWindowImpl::menu_item(const std::string& id) const {
+    auto found = menu_items_.find(id);
+    return found == menu_items_.end() ? nullptr : found->second;
+}
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static_cast<GtkWindowImpl*>(data)->minimized_ =
+        (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return FALSE;
+}
+
+void on_window_active(GObject* object, GParamSpec*, gpointer data) {
+    static_cast<GtkWindowImpl*>(data)->focused_ = gtk_window_is_active(GTK_WINDOW(object));
 }
 
 std::expected<void, std::string> GtkWindowImpl::close() {
@@ -412,6 +451,8 @@ namespace platform::gtk {
 
 void GtkWindowImpl::destroyed() {
     webview_->detach();
+    menu_items_.clear();
+    focused_ = false;
     window_ = nullptr;
     menubar_ = nullptr;
     box_ = nullptr;

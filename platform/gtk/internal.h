@@ -29,6 +29,8 @@ void mark_loop_ended();
 class GtkWebView;
 
 void on_window_destroy(GtkWidget*, gpointer data);
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data);
+void on_window_active(GObject* object, GParamSpec*, gpointer data);
 
 class GtkWindowImpl : public Window, public std::enable_shared_from_this<GtkWindowImpl> {
 public:
@@ -44,7 +46,14 @@ public:
     std::expected<void, std::string> unminimize() override;
     std::expected<void, std::string> set_title(std::string title) override;
     std::expected<void, std::string> close() override;
+    std::expected<void, std::string> minimize() override;
+    std::string title() const override;
+    bool is_minimized() const override { return minimized_; }
+    bool is_focused() const override { return focused_; }
     void* native_handle() const override;
+
+    // Main thread. The menu item widget of that id in this window's menu bar, or null.
+    GtkWidget* menu_item(const std::string& id) const;
 
     // Main thread.
     void apply_menu(const MenuBar& menu);
@@ -61,7 +70,14 @@ private:
     GtkWidget* box_ = nullptr;
     GtkWidget* menubar_ = nullptr;
     GtkAccelGroup* accel_ = nullptr;
+    std::map<std::string, GtkWidget*> menu_items_;
+    mutable std::mutex title_mutex_;
+    std::string title_;
+    std::atomic<bool> minimized_{false};
+    std::atomic<bool> focused_{false};
     friend class GtkApp;
+    friend gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer);
+    friend void on_window_active(GObject*, GParamSpec*, gpointer);
 };
 
 class GtkWebView : public WebView, public std::enable_shared_from_this<GtkWebView> {

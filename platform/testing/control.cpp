@@ -1,5 +1,7 @@
 #include "platform/testing/control.h"
 
+#include "platform/gtk/test_hooks.h"
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -70,7 +72,10 @@ struct ControlServer::Impl {
             for (const auto& w : app->windows()) {
                 auto url = w->url();
                 list.push_back({{"label", w->label()},
-                                {"url", url ? nlohmann::json(*url) : nlohmann::json(nullptr)}});
+                                {"url", url ? nlohmann::json(*url) : nlohmann::json(nullptr)},
+                                {"title", w->title()},
+                                {"minimized", w->is_minimized()},
+                                {"focused", w->is_focused()}});
             }
             reply(ok(list));
         } else if (op == "dialogs") {
@@ -90,6 +95,17 @@ struct ControlServer::Impl {
         } else if (op == "menu-bar") {
             auto menu = app->menu();
             reply(ok(menu ? menu_json(*menu) : nlohmann::json(nullptr)));
+        } else if (op == "activate-menu-item" || op == "key" || op == "minimize") {
+            auto window = app->window(request.value("window", "main"));
+            if (!window) return reply(fail("no window " + request.value("window", "main")));
+            std::expected<void, std::string> done;
+            if (op == "activate-menu-item")
+                done = platform::gtk::activate_menu_item(*window, request.value("id", ""));
+            else if (op == "key")
+                done = platform::gtk::press_accelerator(*window, request.value("accelerator", ""));
+            else
+                done = window->minimize();
+            reply(done ? ok() : fail(done.error()));
         } else if (op == "close") {
             auto window = app->window(request.value("window", "main"));
             if (!window) return reply(fail("no window " + request.value("window", "main")));

@@ -3,12 +3,16 @@
 // one JSON request per line and gets one JSON answer per line. Requests:
 //   {"op":"eval","window":"main","script":"return document.title"}  -> {"ok":true,"value":...}
 //                                                                     | {"ok":false,"error":"..."}
-//   {"op":"windows"}           -> {"ok":true,"value":[{"label":"main","url":"vintrelle://..."}]}
+//   {"op":"windows"}           -> {"ok":true,"value":[{"label":"main","url":"vintrelle://...",
+//                                   "title":"Vintrelle","minimized":false,"focused":true}]}
 //   {"op":"dialogs","answers":[{"dialog":"save","path":"/tmp/a.pexa"}, ...]} -> {"ok":true}
 //   {"op":"records"}           -> {"ok":true,"value":{"opener":[{"kind":"url","target":"..."}],
 //                                                      "dialogs":[...]}}
 //   {"op":"menu","id":"open"}  -> {"ok":true}  (as if the user chose the item)
 //   {"op":"menu-bar"}          -> {"ok":true,"value":[{"caption":..., "entries":[...]}]}
+//   {"op":"activate-menu-item","window":"main","id":"open"}  (the real menu widget)
+//   {"op":"key","window":"main","accelerator":"CmdOrCtrl+O"}  (a key press through GTK)
+//   {"op":"minimize","window":"help"}
 //   {"op":"close","window":"help"}  -> {"ok":true}  (as if the user closed the window)
 //   {"op":"quit"}              -> {"ok":true}, then the application exits with code 0
 // Nothing of this is in the production executable.

@@ -138,9 +138,19 @@ void FakeWindow::set_minimized(bool minimized) {
     std::lock_guard lock(mutex_);
     minimized_ = minimized;
 }
-bool FakeWindow::minimized() const {
+bool FakeWindow::is_minimized() const {
     std::lock_guard lock(mutex_);
     return minimized_;
+}
+bool FakeWindow::is_focused() const {
+    std::lock_guard lock(mutex_);
+    return focus_count_ > 0 && !closed_;
+}
+std::expected<void, std::string> FakeWindow::minimize() {
+    std::lock_guard lock(mutex_);
+    if (closed_) return std::unexpected(std::string("window closed"));
+    minimized_ = true;
+    return {};
 }
 
 FakeApp::FakeApp(AppInfo info)

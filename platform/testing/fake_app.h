@@ -54,17 +54,20 @@ public:
     std::expected<void, std::string> unminimize() override;
     std::expected<void, std::string> set_title(std::string title) override;
     std::expected<void, std::string> close() override;
+    std::expected<void, std::string> minimize() override;
+    std::string title() const override;
+    bool is_minimized() const override;
+    bool is_focused() const override;
     void* native_handle() const override { return nullptr; }
 
     // Test controls and records, any thread.
     const WindowSpec& spec() const { return spec_; }
     std::shared_ptr<FakeWebView> fake_webview() const { return webview_; }
-    std::string title() const;
     int focus_count() const;
     int unminimize_count() const;
     bool closed() const;
     void set_minimized(bool minimized);
-    bool minimized() const;
+    bool minimized() const { return is_minimized(); }
 
 private:
     WindowSpec spec_;

@@ -14,7 +14,8 @@ export const TEST_APP = join(BUILD, 'vintrelle-test');
 export const APP = join(BUILD, 'vintrelle');
 export const PAGE_URL = 'vintrelle://localhost/index.html';
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Unreferenced, so that a pending wait never keeps the test process alive.
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms).unref());
 
 /** Polls `check` (sync or async) until it returns a truthy value; that value is returned. */
 export async function waitFor(check, { timeout = 15000, interval = 50, what = 'a condition' } = {}) {
