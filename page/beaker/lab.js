@@ -38,7 +38,6 @@ export const Lab = {
   set(rec) { ensure().set(rec); redraw(); },
   ctx() { return ensure().ctx(); },
   reset() { ensure().reset(); redraw(); },
-  show() { redraw(); },
 };
 
 function level() {

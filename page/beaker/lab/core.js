@@ -38,7 +38,7 @@ const clone = (x) => JSON.parse(JSON.stringify(x));
  */
 export function createCore(o) {
   const V = o.V;
-  const rand = o.rand || Math.random;
+  const rand = o.rand || (() => Math.random());
   const b = {
     st: V.empty(),
     hist: [],

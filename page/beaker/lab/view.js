@@ -204,12 +204,15 @@ export function createView(root, o) {
   function renderInside(c) {
     const st = b.st;
     const hide = b.ex && b.ex.tit; // the numbers would give the hidden concentration away
+    const blind = b.ex && b.ex.ion; // in the ion exercise only what the eye sees: no formulas
     const parts = [];
     if (st.V > 0 && st.eq) {
       const hue = I && I.hue ? I.hue(st) : '';
       $('now').innerHTML = `<b>Στο ποτήρι:</b> ${num(st.V * 1000, 1)} mL${hue ? ', ' + esc(hue) + ' διάλυμα' : ''}, ${num(st.t, 1)} °C`;
       const aq = Object.entries(st.eq.aq || {}).filter(([id]) => V.SP[id] && V.SP[id].kind === 'aq');
-      if (!c.num || hide) {
+      if (blind) {
+        // nothing: the dissolved ions would name the unknown
+      } else if (!c.num || hide) {
         const show = aq.filter(([id, x]) => x > 0.002 && !MINOR.has(id)).sort((a, z) => z[1] - a[1]);
         if (show.length) parts.push('<div class="lab-ions">' + show.map(([id]) => `<span class="lab-chip">${esc(V.fmt(V.SP[id].f))}</span>`).join('') + '</div>');
       } else {
@@ -224,6 +227,7 @@ export function createView(root, o) {
     for (const id in (st.eq && st.eq.s) || {}) {
       const sp = V.SP[id];
       if (!sp) continue;
+      if (blind) { solids.push(`<li><i class="lab-sw" style="background:${esc(sp.col || '#f4f4f0')}"></i>${esc(I.nameOf(id))}</li>`); continue; }
       solids.push(`<li><i class="lab-sw" style="background:${esc(sp.col || '#f4f4f0')}"></i>${esc(V.fmt(sp.f))} <span>${esc(sp.cname || '')} ίζημα</span> ${grams(st.eq.s[id] * sp.M)}</li>`);
     }
     for (const id in st.in || {}) {
