@@ -103,6 +103,11 @@ function nameOf(id) {
   return word.replace(/ (ίζημα|στερεό)$/, '') + ' ίζημα';
 }
 
+/** Names of solids, each colour said once: "λευκό ίζημα και κίτρινο ίζημα". @param {string[]} ids */
+function names(ids) {
+  return [...new Set(ids.map(nameOf))].join(' και ');
+}
+
 /** Solids a student can see: precipitates and inert solids above the threshold. @param {any} st */
 function solidsOf(st) {
   /** @type {Record<string, number>} */
@@ -154,7 +159,7 @@ function observe(before, result) {
   const c = changes(before, result);
   /** @type {string[]} */
   const out = [];
-  if (c.fresh.length) out.push(SAY.forms + c.fresh.map(nameOf).join(' και '));
+  if (c.fresh.length) out.push(SAY.forms + names(c.fresh));
   else if (c.dissolves) out.push(SAY.dissolves);
   out.push(...c.gases);
   if (c.colour) out.push(c.colour);
@@ -239,14 +244,14 @@ function runTest(st0, plan) {
     const c = changes(st, res);
     if (i === 0) {
       firstSolids = c.fresh;
-      if (c.fresh.length) out.push(SAY.forms + c.fresh.map(nameOf).join(' και '));
+      if (c.fresh.length) out.push(SAY.forms + names(c.fresh));
       else if (c.dissolves) out.push(SAY.dissolves);
     } else {
       const kept = firstSolids.filter((id) => id in c.s1);
       if (firstSolids.length && kept.length === firstSolids.length) {
-        out.splice(0, out.length, ...kept.map((id) => nameOf(id) + SAY.stays), ...out.slice(1));
+        out.splice(0, out.length, ...[...new Set(kept.map(nameOf))].map((n) => n + SAY.stays), ...out.slice(1));
       } else if (firstSolids.length && !out.includes(SAY.dissolves)) out.push(SAY.dissolves);
-      if (c.fresh.length) out.push(SAY.forms + c.fresh.map(nameOf).join(' και '));
+      if (c.fresh.length) out.push(SAY.forms + names(c.fresh));
     }
     for (const g of c.gases) if (!out.includes(g)) out.push(g);
     if (c.colour && !out.includes(c.colour)) out.push(c.colour);
