@@ -1,0 +1,99 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Vintrix as V } from '../../page/beaker/vintrix.js';
+import { CFG } from '../../page/frame/grades.js';
+import { buildEntry, logKsp, pKw, TXT } from '../../page/beaker/lab/entry.js';
+
+const R = (id) => V.SHELF.find((r) => r.id === id);
+// Pours in order; returns the last PourResult and the state before it.
+function run(steps) {
+  let st = V.empty(), before = st, res = null, r = null;
+  for (const [id, a] of steps) {
+    before = st;
+    if (id === 't') { res = V.heatTo(st, a); r = null; } else { r = R(id); res = V.pour(st, [V.portion(r, a)]); }
+    st = res.st;
+  }
+  return { res, before, r, heat: steps.at(-1)[0] === 't' };
+}
+const entry = (steps, grade) => {
+  const { res, before, r, heat } = run(steps);
+  return buildEntry(V, { title: 't', res, r, before, cfg: CFG[grade], grade, heat, sodium: r && r.id === 'mNa' });
+};
+
+test('log Ksp adds 14 per hydroxide to the table constant written against H⁺', () => {
+  assert.equal(logKsp(V.SP.MgOH2), 16.8 - 28);
+  assert.equal(logKsp(V.SP.AgCl), -9.75);
+  assert.equal(logKsp(V.SP.CaHPO4), -18.95);
+  assert.ok(Math.abs(logKsp(V.SP.FeOH3) - (4.9 - 42)) < 1e-9);
+});
+
+test('neutral water is pH 7 only at 25 °C: pKw/2 falls as water warms', () => {
+  assert.ok(Math.abs(pKw(V, 25) - 14) < 1e-9);
+  const half60 = pKw(V, 60) / 2;
+  assert.ok(half60 > 6.4 && half60 < 6.6, String(half60));
+  assert.ok(pKw(V, 10) > 14);
+});
+
+test('a precipitate is explained with mass and Ksp at depth 2, and shortly below', () => {
+  const steps = [['pbno3', 25], ['ki', 25]];
+  const deep = entry(steps, 'l3');
+  const [eq, what, why, ionic] = deep.ev[0];
+  assert.match(eq, /PbI₂↓/);
+  assert.match(what, /^Σχηματίζεται κίτρινο ίζημα PbI₂ \(\d,\d+\u00a0g\)\.$/);
+  assert.match(why, /Ksp = 7,9·10⁻⁹/);
+  assert.match(ionic, /Pb²⁺ \+ 2 I⁻ → PbI₂↓/);
+  const mid = entry(steps, 'g');
+  assert.doesNotMatch(mid.ev[0][1], /g\)/);
+  assert.doesNotMatch(mid.ev[0][2], /Ksp/);
+  // grade b shows no ionic equation beside the molecular one
+  assert.equal(entry(steps, 'b').ev[0][3], '');
+  assert.ok(deep.bad.includes(TXT.pb));
+});
+
+test('heat notes: exothermic neutralisation, endothermic dissolving, the neutral pH when hot, boiling', () => {
+  const exo = entry([['hcl', 25], ['naoh', 25]], 'l1');
+  assert.ok(exo.notes.some((n) => /^Εξώθερμη μεταβολή: η θερμοκρασία ανέβηκε κατά [67],\d °C\.$/.test(n)), exo.notes.join(' / '));
+  const endo = entry([['water', 50], ['nh4no3', 5]], 'l1');
+  assert.ok(endo.notes.some((n) => n.startsWith('Ενδόθερμη μεταβολή: η θερμοκρασία έπεσε κατά ')), endo.notes.join(' / '));
+  const hot = entry([['water', 50], ['t', 60]], 'l1');
+  assert.ok(hot.notes.some((n) => /^Στους 60 °C το ουδέτερο διάλυμα έχει pH 6,\d+/.test(n)), hot.notes.join(' / '));
+  assert.ok(!entry([['water', 50], ['t', 60]], 'b').notes.some((n) => /ουδέτερο/.test(n)), 'no pH note where pH is not shown');
+  const boil = entry([['water', 50], ['t', 100], ['naohs', 2]], 'l1');
+  assert.ok(boil.notes.includes(TXT.boil), boil.notes.join(' / '));
+  assert.ok(!hot.notes.includes(TXT.boil));
+});
+
+test('model limits carry their prefix; gases carry their safety notes', () => {
+  const hal = entry([['cl2', 50], ['naoh', 10]], 'l3');
+  assert.ok(hal.notes.some((n) => n.startsWith(TXT.limit + 'Τα αλογόνα αντιδρούν με τις βάσεις')), hal.notes.join(' / '));
+  const so2 = entry([['na2so3', 25], ['hcl', 50]], 'l3');
+  assert.ok(so2.bad.includes(TXT.so2), JSON.stringify(so2.bad));
+  const h2 = entry([['hcl', 50], ['mZn', 1]], 'l3');
+  assert.ok(h2.bad.includes(TXT.h2), JSON.stringify(h2.bad));
+  assert.match(h2.ev[0][1], /ψευδάργυρος διαλύεται στο οξύ και ελευθερώνεται υδρογόνο/);
+  const na = entry([['water', 50], ['mNa', 0.1]], 'l3');
+  assert.ok(na.bad.includes(TXT.na));
+  assert.match(na.ev[0][2], /^Το νερό τραβά ηλεκτρόνια πιο δυνατά: E° = −0,83 V σε βασικό διάλυμα, έναντι −2,71 V/);
+});
+
+test('when nothing reacts the entry says why', () => {
+  const cases = [
+    [[['hcl', 50], ['mCu', 1]], /^Ο χαλκός δεν αντιδρά/],
+    [[['water', 50], ['mMg', 1]], /αντιδρά με το νερό τόσο αργά/],
+    [[['nacl', 25], ['water', 25]], /^Αραίωση: οι συγκεντρώσεις μικραίνουν\.$/],
+    [[['water', 25], ['water', 25]], /^Μόνο νερό στο ποτήρι/],
+    [[['nacls', 1]], /^Στεγνό στερεό στο ποτήρι\. Ρίξε κάποιο υγρό για να αντιδράσει\.$/],
+  ];
+  for (const [steps, re] of cases) {
+    const e = entry(steps, 'l1');
+    assert.equal(e.ev.length, 0, JSON.stringify(steps));
+    assert.match(e.txt, re, JSON.stringify(steps));
+  }
+});
+
+test('complexes and gases are named at the top depth', () => {
+  const blue = entry([['cuso4', 10], ['nh3', 50]], 'l3');
+  assert.ok(blue.ev.some(([, what, why]) => /σύμπλοκο/.test(what + why)), JSON.stringify(blue.ev));
+  const fizz = entry([['hac', 50], ['nahco3', 2]], 'l3');
+  assert.ok(fizz.ev.some(([, what]) => /διοξείδιο του άνθρακα/.test(what)), JSON.stringify(fizz.ev));
+});
