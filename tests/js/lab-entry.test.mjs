@@ -97,3 +97,12 @@ test('complexes and gases are named at the top depth', () => {
   const fizz = entry([['hac', 50], ['nahco3', 2]], 'l3');
   assert.ok(fizz.ev.some(([, what]) => /διοξείδιο του άνθρακα/.test(what)), JSON.stringify(fizz.ev));
 });
+
+test('the activity caveat of very concentrated solutions is left out at depth 1 only', () => {
+  // 4 M nitric acid with sodium hydroxide pellets: ionic strength above 1.5
+  const steps = [['hno3', 50], ['naohs', 5]];
+  const dense = (g) => entry(steps, g).notes.filter((n) => n.startsWith(TXT.limit) && /ενεργότητ/.test(n));
+  assert.equal(dense('l3').length, 1);
+  assert.equal(dense('l1').length, 0);
+  assert.equal(dense('b').length, 1);
+});

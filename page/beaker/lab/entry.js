@@ -274,7 +274,7 @@ export function buildEntry(V, o) {
   const lim = V.limits ? V.limits(st) : [];
   for (const n of lim) {
     // The youngest grades that read explanations are spared the ionic-strength caveat.
-    if (deep === 1 && /ιοντικ/i.test(n)) continue;
+    if (deep === 1 && /ενεργότητ/.test(n)) continue;
     entry.notes.push(TXT.limit + n);
   }
   entry.bad = safety(V, o, st, rep);
