@@ -23,7 +23,9 @@ const CSP = [
 test('the main window shows the page from the asset store, with the content security policy on HTML only', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  assert.deepEqual(await app.windows(), [{ label: 'main', url: PAGE_URL }]);
+  assert.deepEqual((await app.windows()).map(({ label, url, title }) => ({ label, url, title })),
+    [{ label: 'main', url: PAGE_URL, title: 'Vintrelle' }]);
+  assert.deepEqual(await app.eval('return [innerWidth, innerHeight]'), [1280, 840]);
   const page = await app.eval(`const r = await fetch('/index.html');
     return { status: r.status, csp: r.headers.get('content-security-policy'), type: r.headers.get('content-type'), text: await r.text() }`);
   assert.equal(page.status, 200);
