@@ -70,6 +70,7 @@ export const css = `
 #v-potiri .lab-bad{margin:4px 0 0;font-size:.92em;color:#8f1d14;font-weight:600}
 #v-potiri .lab-hint{margin:0;color:var(--lab-mute)}
 #v-potiri .lab-sol{margin:4px 0;padding-left:20px}
+#v-potiri .lab-end{align-self:flex-start;margin-top:4px}
 #v-potiri .lab-exa input{font:inherit;padding:4px 8px;border-radius:8px;border:2px solid var(--lab-line);background:var(--lab-card);color:var(--lab-ink);width:7em}
 @media (max-width:559px){#v-potiri .lab-cv{height:210px}#v-potiri .lab-meters{min-width:92px}#v-potiri .lab-r{min-width:96px}}
 @media (prefers-reduced-motion:reduce){#v-potiri .lab *{transition:none!important;animation:none!important}}

@@ -11,6 +11,7 @@ const TAB = { ab: 'Οξέα, βάσεις', salt: 'Άλατα', met: 'Μέταλ
 const UNIT = { l: 'mL', s: 'g', i: 'σταγ.' };
 const MK_M = [0.05, 0.1, 0.2, 0.5, 1];
 
+const END = '<button type="button" class="lab-end" data-go="end">Τέλος άσκησης</button>';
 const esc = (s) => String(s ?? '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' }[c]));
 
 const MARKUP = `
@@ -309,6 +310,7 @@ export function createView(root, o) {
       if (x.done || x.shown) f.push('<ol class="lab-sol">' + core.titrationSteps().map((l) => `<li>${l}</li>`).join('') + '</ol>');
       else if (x.tries >= 2) f.push('<button type="button" data-go="sol">Δείξε τη λύση</button>');
       if (x.done || x.shown) f.push('<button type="button" data-go="again">Νέα άσκηση</button>');
+      f.push(END);
       F.innerHTML = f.join('');
       return;
     }
@@ -326,6 +328,7 @@ export function createView(root, o) {
       f.push(`<p class="err">Όχι, δεν είναι το ${esc(ionLabel(x.hint.ion))}.` +
         (d ? ` Στη δοκιμή «${esc(d.n)}» το ${esc(ionLabel(x.hint.ion))} θα έδινε: ${esc(d.pick)}. Το άγνωστο δίνει: ${esc(d.ans)}.` : '') + '</p>');
     }
+    f.push(END);
     F.innerHTML = f.join('');
   }
 
