@@ -79,6 +79,8 @@ test('redox events carry their half-reactions, potentials and whole equations', 
 test('other events: solids dissolving, hydrolysis merged into the precipitate, dichromate, complexes', () => {
   const cases = [
     [[['hcl', 50], ['caco3', 1]], ['dis:CaCO3'], 'CaCO₃(s) + 2 H⁺ → Ca²⁺ + CO₂↑ + H₂O', 'CaCO₃ + 2 HCl → CaCl₂ + CO₂↑ + H₂O'],
+    // Too little acid: the solution ends near pH 5 with hydrogen carbonate, but no carbonate to make.
+    [[['caco3', 1], ['water', 20], ['hcl', 5]], ['dis:CaCO3'], 'CaCO₃(s) + 2 H⁺ → Ca²⁺ + CO₂↑ + H₂O', 'CaCO₃ + 2 HCl → CaCl₂ + CO₂↑ + H₂O'],
     [[['fecl3', 20], ['naoh', 6]], ['ppt:FeOH3'], 'Fe³⁺ + 3 OH⁻ → Fe(OH)₃↓', 'FeCl₃ + 3 NaOH → Fe(OH)₃↓ + 3 NaCl'],
     [[['k2cr2o7', 10], ['naoh', 10]], ['chrom:CrO4'], 'Cr₂O₇²⁻ + 2 OH⁻ → 2 CrO₄²⁻ + H₂O', 'K₂Cr₂O₇ + 2 NaOH → K₂CrO₄ + Na₂CrO₄ + H₂O'],
     [[['pbno3', 25], ['ki', 25]], ['ppt:PbI2'], 'Pb²⁺ + 2 I⁻ → PbI₂↓', '2 KI + Pb(NO₃)₂ → PbI₂↓ + 2 KNO₃'],

@@ -173,3 +173,16 @@ test('a pour remembers the pairing of its ions and the solids it started from', 
   assert.ok(Math.abs(before.s.AgCl - results[1].st.eq.s.AgCl) < 1e-15);
   assert.ok(before.nz.K > 0.0019 && before.nz.Br > 0.0019);
 });
+
+test('a drop of liquid waiting on an empty beaker keeps its volume and its solutes', () => {
+  // 0.3 mL of 1 M HCl is too little to count as a liquid; it waits until 10 mL of water come.
+  const drop = Vintrix.pour(Vintrix.empty(), [Vintrix.portion(R('hcl'), 0.3)]);
+  assert.equal(drop.dry, true);
+  const wet = Vintrix.pour(drop.st, [Vintrix.portion(R('water'), 10)]);
+  assert.ok(Math.abs(wet.st.V - 0.0103) < 1e-12, 'V ' + wet.st.V);
+  assert.ok(Math.abs(wet.st.eq.aq.Cl - 0.0003 / 0.0103) < 1e-9);
+  // Two drops together are still too little.
+  const two = Vintrix.pour(drop.st, [Vintrix.portion(R('hcl'), 0.1)]);
+  assert.equal(two.dry, true);
+  assert.equal(two.st.dry.length, 2);
+});

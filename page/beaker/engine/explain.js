@@ -297,9 +297,11 @@ export function balanceIonic(L, R, before, after, seed, opt = {}) {
   if (dH < -EPS) {
     // Protons short on the left: an acid at hand gives them, else H⁺, else OH⁻ is made.
     const x = -dH;
+    // The acid's base must exist in the solution too: at pH 5 hydrogen carbonate does not give
+    // carbonate, whatever its amount.
     const pair = ACID_PAIRS.find(
-      ([a]) =>
-        cc(a) > 1e-5 && cc(a) > 3 * hp && cc(a) > oh && !(a === 'CO2' && R.CO2g) && !R[a],
+      ([a, b]) =>
+        cc(a) > 1e-5 && cc(a) > 3 * hp && cc(a) > oh && !(a === 'CO2' && R.CO2g) && !R[a] && cc(b) > 1e-5,
     );
     if (pair) {
       bump(L, pair[0], x);

@@ -173,7 +173,9 @@ export function pour(st0, portions) {
   }
   const real = portions.filter(isReal);
   if (!real.length) return { st, rep: null };
-  const newV = st.V + real.reduce((a, p) => a + (p.V || 0), 0);
+  // A drop of liquid that waits with the dry portions keeps its volume for when it mixes.
+  const sumV = (/** @type {any[]} */ ps) => ps.reduce((a, p) => a + (p.V || 0), 0);
+  const newV = st.V + sumV(st.dry) + sumV(real);
   if (newV < MIN_LIQUID) {
     st.dry.push(..._clone(real));
     return { st, rep: null, dry: true };
