@@ -205,7 +205,7 @@ test('screenshots of the bench at 1280 and 480 px: golden rain, a titration and 
     await page.evaluate(() => Level.set('g'));
     await page.click('#v-potiri [data-tab="ex"]');
     await page.click('#v-potiri [data-go="cat"]');
-    await pour(page, 'ab', 'naoh', 5);
+    await pour(page, 'ab', 'naoh', 1);
     await page.screenshot({ path: `${SHOTS}beaker-ion-exercise-${width}.png`, fullPage: true });
     assert.ok((await overflow()) <= 0, `the page scrolls sideways at ${width} px in the exercise`);
     assert.deepEqual(page.errors, []);

@@ -29,7 +29,7 @@ export const css = `
 #v-potiri .lab-cv{flex:1 1 auto;min-width:0;width:100%;height:260px;display:block}
 #v-potiri .lab-meters{display:flex;flex-direction:column;gap:8px;justify-content:center;min-width:112px}
 #v-potiri .lab-meter{background:#1f2430;color:#e9f3ff;border-radius:10px;padding:6px 10px;display:flex;flex-direction:column}
-#v-potiri .lab-meter b{font-size:1.35em;font-variant-numeric:tabular-nums}
+#v-potiri .lab-meter b{font-size:1.35em;font-variant-numeric:tabular-nums;white-space:nowrap}
 #v-potiri .lab-mk{font-size:.78em;opacity:.85;letter-spacing:.02em}
 #v-potiri .lab-phn{font-size:.85em;color:#ffd98a}
 #v-potiri .lab-bur,#v-potiri .lab-ex{background:var(--lab-card);border:2px solid var(--lab-line);border-radius:14px;padding:10px 12px;display:flex;flex-direction:column;gap:8px}
@@ -72,6 +72,6 @@ export const css = `
 #v-potiri .lab-sol{margin:4px 0;padding-left:20px}
 #v-potiri .lab-end{align-self:flex-start;margin-top:4px}
 #v-potiri .lab-exa input{font:inherit;padding:4px 8px;border-radius:8px;border:2px solid var(--lab-line);background:var(--lab-card);color:var(--lab-ink);width:7em}
-@media (max-width:559px){#v-potiri .lab-cv{height:210px}#v-potiri .lab-meters{min-width:92px}#v-potiri .lab-r{min-width:96px}}
+@media (max-width:559px){#v-potiri .lab-stage{flex-direction:column}#v-potiri .lab-cv{height:220px}#v-potiri .lab-meters{flex-direction:row}#v-potiri .lab-meter{flex:1 1 0;min-width:0}#v-potiri .lab-meter b{font-size:1.15em}#v-potiri .lab-r{min-width:96px}}
 @media (prefers-reduced-motion:reduce){#v-potiri .lab *{transition:none!important;animation:none!important}}
 `;
