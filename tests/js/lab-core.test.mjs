@@ -1,0 +1,99 @@
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { Vintrix } from '../../page/beaker/vintrix.js';
+import { Ident } from '../../page/beaker/ident.js';
+import { CFG } from '../../page/frame/grades.js';
+import { createCore } from '../../page/beaker/lab/core.js';
+
+const bench = (grade = 'l3', V = Vintrix) => createCore({ V, I: Ident, cfg: () => CFG[grade], grade: () => grade, rand: () => 0.5 });
+const R = (id) => Vintrix.SHELF.find((r) => r.id === id);
+
+afterEach(() => { delete globalThis.SolveUI; });
+
+test('the solver link is offered for one reaction of exactly the poured substances, where the grade solves reactions', () => {
+  globalThis.SolveUI = { load() {} };
+  const c = bench('l1');
+  c.pour(R('hcl'), 25);
+  c.pour(R('naoh'), 10);
+  const lz = c.b.log[0].lz;
+  assert.equal(lz.t, 'HCl + NaOH → NaCl + H2O');
+  assert.deepEqual(lz.P.map((p) => [p.f, p.kind, p.a]), [['HCl', 'l', 25], ['NaOH', 'l', 10]]);
+
+  const cases = [
+    // water poured as well is no reactant of its own
+    ['l1', [['water', 10], ['agno3', 10], ['nacl', 10]], true],
+    // a grade whose solver has no reaction mode
+    ['g', [['hcl', 25], ['naoh', 10]], false],
+    // the same substance poured as a solution and as a solid
+    ['l1', [['nacl', 10], ['agno3', 10], ['nacls', 1]], false],
+    // a third substance that takes no part
+    ['l1', [['kbr', 10], ['hcl', 25], ['naoh', 10]], false],
+  ];
+  for (const [g, steps, offered] of cases) {
+    const b = bench(g);
+    for (const [id, a] of steps) assert.ok(b.pour(R(id), a), id);
+    assert.equal(!!b.b.log[0].lz, offered, JSON.stringify(steps));
+  }
+  delete globalThis.SolveUI;
+  const none = bench('l1');
+  none.pour(R('hcl'), 25);
+  none.pour(R('naoh'), 10);
+  assert.equal(none.b.log[0].lz, null, 'no link without the solver');
+});
+
+test('a refused step changes nothing; the undo stack keeps the 60 newest', () => {
+  let fail = false;
+  const V = { ...Vintrix, pour: (st, p) => { const r = Vintrix.pour(st, p); return fail ? { ...r, rep: { ...r.rep, ok: false } } : r; } };
+  const c = bench('l1', V);
+  assert.ok(c.pour(R('nacl'), 10));
+  const was = JSON.stringify([c.b.st, c.b.log, c.b.tr, c.b.hist.length]);
+  fail = true;
+  assert.equal(c.pour(R('agno3'), 10), false);
+  assert.equal(c.b.msg.err, true);
+  assert.equal(JSON.stringify([c.b.st, c.b.log, c.b.tr, c.b.hist.length]), was);
+  fail = false;
+  for (let i = 0; i < 70; i++) c.pour(R('water'), 1);
+  assert.equal(c.b.hist.length, 60);
+  assert.ok(Math.abs(c.b.hist[0][0].V - 0.02) < 1e-9, 'the oldest kept is the beaker after the 11th pour');
+});
+
+test('burette drops are recomputed from the run base, and a run is one undo step', () => {
+  const c = bench('l3');
+  c.pour(R('hcl'), 10);
+  c.pour(R('water'), 25);
+  const base = c.b.st;
+  c.openBurette(R('naoh'));
+  for (const v of [0.05, 0.05, 0.05, 0.5, 5]) c.drip(v);
+  const t = c.b.tit;
+  assert.equal(t.V, 5.65);
+  assert.deepEqual(t.pts.map((p) => p[0]).slice(0, 6), [0, 0.05, 0.1, 0.15, 0.4, 0.65]);
+  // the beaker equals one pour of the whole volume onto the base
+  const once = Vintrix.pour(base, [Vintrix.portion(R('naoh'), 5.65)]).st;
+  assert.ok(Math.abs(once.eq.pH - c.b.st.eq.pH) < 1e-9);
+  assert.deepEqual(c.get(), { s: [['hcl', 10], ['water', 25], ['naoh', 5.65]] });
+  assert.equal(c.b.log.length, 3);
+  c.undo();
+  assert.deepEqual(c.get(), { s: [['hcl', 10], ['water', 25]] });
+  assert.equal(c.b.tit.V, 0);
+});
+
+test('grade changes choose an allowed tab and end the exercise and burette the grade lacks', () => {
+  let g = 'l3';
+  const c = createCore({ V: Vintrix, I: Ident, cfg: () => CFG[g], grade: () => g, rand: () => 0.5 });
+  c.level();
+  assert.equal(c.b.tab, 'ab');
+  assert.notEqual(c.b.pick.id, 'water');
+  c.chooseTab('ox');
+  c.startIon('cat');
+  c.openBurette(R('hcl'));
+  assert.ok(c.b.ex && c.b.burOpen);
+  g = 'l1';
+  c.level();
+  assert.equal(c.b.tab, 'ab', 'l1 has no oxidant tab');
+  assert.ok(c.b.ex, 'l1 has the ion exercise too');
+  assert.equal(c.b.burOpen, false, 'l1 has no burette');
+  g = 'b';
+  c.level();
+  assert.equal(c.b.ex, null, 'b has no exercise');
+  assert.ok(CFG.b.ids.includes(c.b.pick.id) && c.b.pick.id !== 'water');
+});
