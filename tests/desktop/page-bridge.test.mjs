@@ -1,0 +1,71 @@
+// The laboratory page inside the real shell: the bridge script's desktop behaviour in WebKitGTK.
+import assert from 'node:assert/strict';
+import { readFileSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { startApp, waitFor } from './lib/app.mjs';
+
+const SITE = 'https://vintrelle.qendo.com/';
+
+test('in the shell the page is a desktop app without a service worker, drawn at its default grade', async (t) => {
+  const app = await startApp();
+  t.after(() => app.quit());
+  const got = await app.eval(`
+    await new Promise(r => setTimeout(r, 300));
+    const sw = navigator.serviceWorker;
+    return {
+      cls: document.documentElement.classList.contains('desktop-app'),
+      workers: sw && sw.getRegistrations ? (await sw.getRegistrations()).length : 0,
+      desktop: typeof window.__kxDesktop, kx: typeof window.KxDesktop,
+      share: typeof navigator.share,
+      grade: Level.id, bench: Nav.v,
+    }`);
+  assert.deepEqual(got, { cls: true, workers: 0, desktop: 'object', kx: 'object', share: 'undefined', grade: 'g', bench: 'potiri' });
+});
+
+test('a download named Τρίγωνο.sheet.json is sent to save_file as Τρίγωνο.pexa', async (t) => {
+  const app = await startApp();
+  t.after(() => app.quit());
+  const target = join(app.home, 'home', 'saved.pexa');
+  await app.dialogs([{ dialog: 'save', path: target }]);
+  // The shell's channel is sealed against the page, so the call is judged by what the shell did with it.
+  await app.eval(`
+    const url = URL.createObjectURL(new Blob(['{"app":"vintrelle","v":1}'], { type: 'application/json' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = 'Τρίγωνο.sheet.json';
+    a.click();
+    URL.revokeObjectURL(url);
+    return true`);
+  const settled = () => app.records().then(r => r.dialogs.find(d => d.dialog === 'save'))
+    .then(d => d || app.eval(`return document.querySelector('.kxd p')?.textContent`));
+  const outcome = await waitFor(settled, { what: 'the save dialog or the failure box' });
+  if (typeof outcome === 'object') {
+    assert.equal(outcome.file_name, 'Τρίγωνο.pexa');
+    await waitFor(() => existsSync(target), { what: 'the saved file' });
+    assert.equal(readFileSync(target, 'utf8'), '{"app":"vintrelle","v":1}');
+  } else {
+    // A shell without the document commands refuses, and the page shows why behind its sentence.
+    assert.equal(outcome, 'Η αποθήκευση δεν έγινε: save_file is not available in this build');
+  }
+});
+
+test('copied addresses of the page scheme become the public site; one Escape closes every box', async (t) => {
+  const app = await startApp();
+  t.after(() => app.quit());
+  const copied = await app.eval(`
+    const raw = 'vintrelle://localhost/#s=j.eyJ2IjoxfQ';
+    await navigator.clipboard.writeText(raw);
+    const clip = await navigator.clipboard.readText();
+    const back = prompt('Αντίγραψε τον σύνδεσμο:', raw);
+    alert('δεύτερο');
+    alert('τρίτο');
+    return { clip, back, field: document.querySelector('.kxd input').value, toSite: __kxDesktop.toSite(location.href) }`);
+  assert.equal(copied.back, null);
+  assert.equal(copied.field, SITE + '#s=j.eyJ2IjoxfQ');
+  assert.equal(copied.toSite, SITE + 'index.html');
+  assert.equal(copied.clip, SITE + '#s=j.eyJ2IjoxfQ');
+  assert.equal(await app.eval(`return document.querySelectorAll('.kxd-wrap').length`), 3);
+  await app.request({ op: 'key', window: 'main', accelerator: 'Escape' });
+  await waitFor(() => app.eval(`return document.querySelectorAll('.kxd-wrap').length === 0`), { what: 'the boxes to close', timeout: 5000 });
+});
