@@ -69,6 +69,10 @@ const REDOX = [
   ['K2Cr2O7 10 mL + HCl 10 mL + KI 20 mL', [['k2cr2o7', 10], ['hcl', 10], ['ki', 20]]],
   ['iodine solution 20 mL + Fe 1 g', [['i2', 20], ['mFe', 1]]],
   ['H2O2 5 mL + FeSO4 20 mL + H2SO4 10 mL', [['feso4', 20], ['h2so4', 10], ['h2o2', 5]]],
+  // Found by random pours: acid, iron and aluminium hand electrons back and forth at the pH 4.5
+  // edge of iron's window for all 14 steps, each bisected, in each of the 3 thermal passes.
+  ['FeSO4 10 mL + Al 0.5 g, then H2SO4 1 mL', [['feso4', 10], ['mAl', 0.5], ['h2so4', 1]]],
+  ['FeSO4 5 mL + Na2SO3 5 mL, then HNO3 25 mL', [['feso4', 5], ['na2so3', 5], ['hno3', 25]]],
 ];
 
 console.log('One pour (median of the last step), target: typical under ' + TYPICAL_TARGET_MS + ' ms');
@@ -84,7 +88,7 @@ console.log('\nRedox pours, target: slowest under ' + SLOWEST_TARGET_MS + ' ms')
 let slowest = { ms: 0, name: '' };
 for (const [name, steps] of REDOX) {
   const { st, p } = prepare(steps);
-  const ms = timeIt(() => Vintrix.pour(st, [p]), 30);
+  const ms = timeIt(() => Vintrix.pour(st, [p]), 9);
   const steps_ = Vintrix.pour(st, [p]).rep.log.length;
   if (ms > slowest.ms) slowest = { ms, name };
   console.log(fmt(ms) + '  ' + name + ' (' + steps_ + ' redox step' + (steps_ === 1 ? '' : 's') + ')');

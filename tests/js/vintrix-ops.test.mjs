@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vintrix } from '../../page/beaker/vintrix.js';
 import { pairOf, enthalpyOf } from '../../page/beaker/engine/ops.js';
-import { R, run } from './vintrix-ops-fixture.mjs';
+import { R, run, imbalance } from './vintrix-ops-fixture.mjs';
 
 test('an empty beaker', () => {
   assert.deepEqual(Vintrix.empty(), { T: {}, in: {}, V: 0, t: 25, eq: null, flags: {}, ind: {}, dry: [] });
@@ -185,4 +185,40 @@ test('a drop of liquid waiting on an empty beaker keeps its volume and its solut
   const two = Vintrix.pour(drop.st, [Vintrix.portion(R('hcl'), 0.1)]);
   assert.equal(two.dry, true);
   assert.equal(two.st.dry.length, 2);
+});
+
+test('random sequences from the whole shelf: no throw, 0…100 °C, totals finite, every event balanced', () => {
+  // mulberry32: a fixed seed, so that a failure replays.
+  let a = 20261231;
+  const rnd = () => {
+    a = (a + 0x6d2b79f5) | 0;
+    let t = Math.imul(a ^ (a >>> 15), 1 | a);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const pick = (xs) => xs[Math.floor(rnd() * xs.length)];
+  const AMOUNTS = { l: [1, 5, 10, 25], s: [0.1, 0.5, 1, 2], i: [1, 3] };
+  let events = 0;
+  for (let k = 0; k < 150; k++) {
+    let st = Vintrix.empty();
+    const steps = [];
+    for (let i = 0; i < 4; i++) {
+      const r = pick(Vintrix.SHELF);
+      const step = i > 0 && rnd() < 0.15 ? ['t', pick([40, 70, 100, 25])] : [r.id, pick(AMOUNTS[r.kind])];
+      steps.push(step);
+      const res = step[0] === 't' ? Vintrix.heatTo(st, step[1]) : Vintrix.pour(st, [Vintrix.portion(R(step[0]), step[1])]);
+      const where = JSON.stringify(steps);
+      if (res.rep) {
+        assert.ok(res.st.t >= 0 && res.st.t <= 100, where);
+        for (const id in res.st.T) assert.ok(Number.isFinite(res.st.T[id]), where + ' ' + id);
+        for (const e of res.rep.ev) {
+          if (e.type === 'raw') continue;
+          assert.deepEqual(imbalance(e.eq), {}, where + ' ' + Vintrix.eqText(e.eq));
+          events++;
+        }
+      }
+      st = res.st;
+    }
+  }
+  assert.ok(events > 50, 'the sequences made reactions: ' + events);
 });
