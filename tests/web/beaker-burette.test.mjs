@@ -100,8 +100,10 @@ test('the running burette adds 0.25 mL every 90 ms until stopped (waits about a 
   assert.equal(Math.round(V * 4), V * 4);
   await page.waitForTimeout(300);
   assert.equal(await page.evaluate(() => Lab.ctx().tit.V), V);
-  // a pour restarts the run from the new beaker
+  // a pour restarts the run from the new beaker; closing the burette ends it
   await pour(page, 'ab', 'water', 10);
+  assert.deepEqual(await page.evaluate(() => Lab.ctx().tit), { id: 'naoh', V: 0 });
+  await page.click('#v-potiri #burX');
   assert.equal(await page.evaluate(() => Lab.ctx().tit), null);
   await page.done();
 });

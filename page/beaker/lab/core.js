@@ -420,7 +420,8 @@ export function createCore(o) {
       const r = V.SHELF.find((x) => x.id === id);
       if (!r) continue;
       let st = o.I.sample(kind, ion);
-      for (const a of (id === 'naoh' || id === 'nh3') ? [3, 37] : [10]) {
+      // the amounts of the tests: a little, then the excess, for the bases; 10 mL of the others
+      for (const a of id === 'naoh' ? [3, 37] : id === 'nh3' ? [1.5, 37] : [10]) {
         const res = V.pour(st, [V.portion(r, a)]);
         if (!res.rep || res.rep.ok === false) break;
         for (const e of res.rep.ev || []) {
@@ -483,7 +484,7 @@ export function createCore(o) {
   }
 
   function ctx() {
-    return { st: b.st, p: b.tr.p.slice(), gas: { ...b.tr.gas }, evs: b.tr.evs, tit: b.tit && b.tit.started ? { id: b.tit.r.id, V: b.tit.V } : null };
+    return { st: b.st, p: b.tr.p.slice(), gas: { ...b.tr.gas }, evs: b.tr.evs, tit: b.tit ? { id: b.tit.r.id, V: b.tit.V } : null };
   }
 
   /** Runs a suggested experiment: its pours in order, each through the bench's pour. */

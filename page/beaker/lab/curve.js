@@ -31,7 +31,7 @@ export function curveSVG(pts, o = {}) {
     out.push(`<line x1="${L}" x2="${W - R}" y1="${y(p)}" y2="${y(p)}" class="lab-grid"/>`);
     if (p % 4 === 0) out.push(`<text x="${L - 5}" y="${y(p) + 4}" text-anchor="end" class="lab-tick">${p}</text>`);
   }
-  for (let v = 0; v <= Vmax; v += 5) {
+  for (let v = 0; v <= Vmax; v += Vmax / 5) {
     out.push(`<line x1="${x(v)}" x2="${x(v)}" y1="${H - B}" y2="${H - B + 4}" class="lab-axis"/>`);
     out.push(`<text x="${x(v)}" y="${H - B + 15}" text-anchor="middle" class="lab-tick">${v}</text>`);
   }
