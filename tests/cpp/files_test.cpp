@@ -1,0 +1,83 @@
+#include "shell/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReadTextFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("files-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ReadTextFile, GivesTheLastComponentAndTheWholeText) {
+    std::string text = "{\"app\":\"vintrelle\",\n \"s\":\"Χλωριούχο νάτριο\"}\n";
+    text.push_back('\0');  // a NUL byte is valid UTF-8
+    text += "end";
+    auto read = shell::read_text_file(write("Πείραμα 1.pexa", text));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->first, "Πείραμα 1.pexa");
+    EXPECT_EQ(read->second, text);
+}
+
+TEST_F(ReadTextFile, AnEmptyFileIsAnEmptyText) {
+    auto read = shell::read_text_file(write("empty.pexa", ""));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->second, "");
+}
+
+TEST_F(ReadTextFile, BytesThatAreNotUtf8AreRefused) {
+    const std::string bad[] = {
+        "caf\xe9",            // Latin-1
+        "\xc0\xaf",           // overlong "/"
+        "\xed\xa0\x80",       // a surrogate
+        "\xf4\x90\x80\x80",   // above U+10FFFF
+        "ok\xe2\x82",         // cut short at the end
+        "\x80",               // a lone continuation byte
+    };
+    int i = 0;
+    for (const auto& bytes : bad) {
+        auto read = shell::read_text_file(write("bad" + std::to_string(i++) + ".pexa", bytes));
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), "stream did not contain valid UTF-8");
+    }
+}
+
+TEST_F(ReadTextFile, ANameThatIsNotUtf8BecomesFile) {
+    auto read = shell::read_text_file(write("lab\xff.pexa", "{}"));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->first, "file");
+    EXPECT_EQ(read->second, "{}");
+}
+
+TEST_F(ReadTextFile, FailuresCarryTheSystemsText) {
+    auto missing = shell::read_text_file(dir_ / "missing.pexa");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "No such file or directory");
+    auto folder = shell::read_text_file(dir_);
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error(), "Is a directory");
+}
+
+TEST(DefaultFolder, IsTheDocumentsFolderWhenItExistsElseHome) {
+    auto folder = shell::default_folder();
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
+}
+
+}  // namespace
