@@ -1,7 +1,8 @@
 // The page's main module: every page module in registration order, then the page globals that the
 // other scripts (bridge, assistant tools, the shell's one-line scripts) call.
 import { Level } from './frame/level.js';
-import { Nav, ShowHook, listenHash, listenLevel, startRoute } from './frame/nav.js';
+import { Nav, ShowHook, listenLevel, startRoute } from './frame/nav.js';
+import './frame/routes.js';
 import { Bench } from './frame/bench.js';
 import { VIEWS } from './frame/grades.js';
 import { setupFades, registerWorker } from './frame/sx.js';
@@ -12,9 +13,6 @@ import { Org } from './atoms/org.js';
 import { Lab } from './beaker/lab.js';
 
 Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab });
-
-// Before the worksheet router, so that a route is settled when it runs.
-listenHash();
 
 // Benches mount once the document is parsed (this script runs inside it) and register their grade
 // listeners then, in import order: the navigation's listener and the first drawing come after them.

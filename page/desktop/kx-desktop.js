@@ -171,9 +171,9 @@
       return url;
     };
     URL.revokeObjectURL = function (url) {
+      revoke.call(URL, url);
       setTimeout(function () {
         blobs.delete(url);
-        revoke.call(URL, url);
       }, REVOKE_LATER);
     };
   } catch (e) { /* no object URLs */ }

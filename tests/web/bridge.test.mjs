@@ -33,6 +33,7 @@ async function inShell(answers, fn, { clock } = {}) {
   const ctx = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
   try {
     await ctx.addInitScript(shellChannel, answers);
+    await ctx.addInitScript(() => addEventListener('load', () => { window.__loadAt = Date.now(); }));
     const page = await ctx.newPage();
     if (clock) await page.clock.install();
     await page.goto(srv.url);
@@ -221,7 +222,12 @@ test('new windows and links with target _blank open through open_page; print goe
 }));
 
 test('one automatic update check, 5 s after load, says nothing when there is no update', () => inShell({ update_check: null }, async page => {
-  await page.clock.runFor(4900);
+  // Stop the page's clock, then step it to just before and just after 5 s from the load event.
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now);
+  const loadAt = await page.evaluate(() => window.__loadAt);
+  assert.ok(now - loadAt < 4000, 'paused soon after load');
+  await page.clock.runFor(loadAt + 4900 - now);
   assert.deepEqual(await calls(page), []);
   await page.clock.runFor(200);
   assert.deepEqual((await calls(page)).map(c => [c.cmd, c.args]), [['update_check', { auto: true }]]);

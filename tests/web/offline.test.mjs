@@ -129,7 +129,8 @@ test('with a page slower than 4 s the stored page shows, and the late page still
   await page.goto(srv.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => document.title.startsWith('stored '));
   const took = Date.now() - t0;
-  assert.ok(took >= 3900 && took < 4600, 'stored page after ' + took + ' ms');
+  // The network would have answered at 4.6 s with the unmarked page: the marked one is the fallback.
+  assert.ok(took >= 3900, 'stored page after ' + took + ' ms');
   await until(page, async n => {
     const r = await (await caches.open(n)).match('./');
     return r && !(await r.text()).includes('<title>stored ');
