@@ -221,6 +221,7 @@ test('explanations follow the grade depth, with notes on heat and safety', async
   await pour(page, 'ab', 'naoh', 25);
   assert.equal(await page.$('#v-potiri .lab-e .lab-ion'), null);
   assert.equal(await page.isHidden('#v-potiri #mPH'), true, 'grade b shows no pH number');
+  assert.equal(await text(page, 'phN'), 'ουδέτερο');
   await page.done();
 });
 

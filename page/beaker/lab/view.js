@@ -197,6 +197,8 @@ export function createView(root, o) {
     const pH = st.eq ? st.eq.pH : NaN;
     $('mPH').textContent = c.pH ? (Number.isFinite(pH) && st.V > 0 ? num(pH, 1) : '–') : '';
     $('mPH').hidden = !c.pH;
+    // without pH numbers the meter still tells acid from base
+    $('mPH').previousElementSibling.textContent = c.pH ? 'pH' : 'Το διάλυμα είναι';
     $('phN').textContent = Number.isFinite(pH) && st.V > 0 ? (pH < 6.5 ? 'όξινο' : pH > 7.5 ? 'βασικό' : 'ουδέτερο') : '';
     $('mT').textContent = num(st.t, 1) + ' °C';
     $('mV').textContent = num(st.V * 1000, 1) + ' mL';
