@@ -58,6 +58,9 @@ test('redox events carry their half-reactions, potentials and whole equations', 
       '6 FeSO₄ + 7 H₂SO₄ + K₂Cr₂O₇ → Cr₂(SO₄)₃ + 3 Fe₂(SO₄)₃ + K₂SO₄ + 7 H₂O'],
     [[['cuso4', 10], ['ki', 30]], '2 Cu²⁺ + 4 I⁻ → 2 CuI↓ + I₂', '2 CuSO₄ + 4 KI → 2 CuI↓ + 2 K₂SO₄ + I₂'],
     [[['h2o2', 20], ['mno2', 0.5]], '2 H₂O₂ → O₂↑ + 2 H₂O', null],
+    // In base the protons of both halves are water and hydroxide, never H⁺ beside OH⁻.
+    [[['kmno4', 10], ['naoh', 5], ['h2o2', 2]], '2 MnO₄⁻ + 3 H₂O₂ → 2 MnO₂↓ + 2 OH⁻ + 3 O₂↑ + 2 H₂O',
+      '3 H₂O₂ + 2 KMnO₄ → 2 MnO₂↓ + 2 KOH + 3 O₂↑ + 2 H₂O'],
   ];
   for (const [steps, ionic, mol] of cases) {
     const ev = lastEvents(steps).filter((e) => e.type === 'redox');

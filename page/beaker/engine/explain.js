@@ -345,6 +345,14 @@ export function balanceIonic(L, R, before, after, seed, opt = {}) {
       bump(side, 'SO4', x);
     }
   }
+  // H⁺ and OH⁻ that end on one side (acid used where hydroxide is made) are water.
+  for (const side of [L, R]) {
+    const m = Math.min(side.H || 0, side.OH || 0);
+    if (m > 0) {
+      side.H -= m;
+      side.OH -= m;
+    }
+  }
   return finish(L, R);
 }
 
@@ -836,7 +844,7 @@ export function molecularText(eq, st, before) {
     for (const id in nz) {
       const sp = SP[id];
       if (!sp || sp.kind !== 'aq' || Math.sign(sp.q) !== -Math.sign(q) || MINOR_SET.has(id)) continue;
-      if (id === 'HSO4' || avoid[id] !== undefined || id === 'H' || id === 'OH') continue;
+      if (id === 'HSO4' || avoid[id] !== undefined) continue;
       if (nz[id] > bestV) {
         best = id;
         bestV = nz[id];
@@ -923,8 +931,10 @@ export function molecularText(eq, st, before) {
       }
       const solid = solidKeys[compKeyOf(comp)];
       if (a === 'OH' && !SOLUBLE_HYDROXIDE.has(c) && !solid) return null;
-      const f = solid && right ? bare(formulaOf(solid)) : saltFormula(c, nc, a, na);
-      const el = solid && right ? { ...SP[solid].el } : saltElements(c, nc, a, na);
+      // A product that is a solid present is marked as such; its formula stays the salt's, as a
+      // hydrate's water of crystallisation would not balance.
+      const f = saltFormula(c, nc, a, na);
+      const el = saltElements(c, nc, a, na);
       const isWater = f === 'H2O';
       terms.push({ f, k, el, rank: isWater ? 9 : solid && right ? 0 : 3, mark: solid && right ? '↓' : '' });
     }
