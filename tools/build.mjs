@@ -167,9 +167,26 @@ export async function build(out) {
     rmSync(tmp, { recursive: true, force: true });
     throw e;
   }
-  rmSync(old, { recursive: true, force: true });
-  if (existsSync(out)) renameSync(out, old);
-  renameSync(tmp, out);
+  swapIn(tmp, out, old);
+}
+
+// Two renames: the old folder aside, the new one in its place. Another build finishing at the same
+// moment may put its folder there first; then that one goes aside too, and ours takes the place.
+function swapIn(tmp, out, old) {
+  for (let attempt = 0; ; attempt++) {
+    rmSync(old, { recursive: true, force: true });
+    try {
+      renameSync(out, old);
+    } catch (e) {
+      if (e.code !== 'ENOENT') throw e;
+    }
+    try {
+      renameSync(tmp, out);
+      break;
+    } catch (e) {
+      if (!['ENOTEMPTY', 'EEXIST'].includes(e.code) || attempt >= 5) throw e;
+    }
+  }
   rmSync(old, { recursive: true, force: true });
 }
 

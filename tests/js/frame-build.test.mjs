@@ -1,6 +1,6 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
@@ -127,4 +127,13 @@ test('help.html is one self-contained page with its title, heading, contents and
   for (const m of html.matchAll(/\ssrc="([^"]*)"/g)) assert.match(m[1], /^data:image\/jpeg;base64,/);
   assert.doesNotMatch(html, /<link[^>]+href=|<script[^>]+src=/);
   assert.doesNotMatch(html, /data-shot=/);
+});
+
+test('builds finishing at the same time into one folder leave one whole set of assets and nothing beside it', async () => {
+  const target = join(mkdtempSync(join(tmpdir(), 'vintrelle-race-')), 'dist');
+  const run = () => new Promise((resolve, reject) =>
+    execFile(process.execPath, [join(ROOT, 'tools/build.mjs'), '--out', target], e => (e ? reject(e) : resolve())));
+  await Promise.all([run(), run(), run()]);
+  assert.deepEqual(files(target).sort(), [...ASSETS].sort());
+  assert.deepEqual(readdirSync(dirname(target)), ['dist']);
 });
