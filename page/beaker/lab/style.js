@@ -73,5 +73,7 @@ export const css = `
 #v-potiri .lab-end{align-self:flex-start;margin-top:4px}
 #v-potiri .lab-exa input{font:inherit;padding:4px 8px;border-radius:8px;border:2px solid var(--lab-line);background:var(--lab-card);color:var(--lab-ink);width:7em}
 @media (max-width:559px){#v-potiri .lab-stage{flex-direction:column}#v-potiri .lab-cv{height:220px}#v-potiri .lab-meters{flex-direction:row}#v-potiri .lab-meter{flex:1 1 0;min-width:0}#v-potiri .lab-meter b{font-size:1.15em}#v-potiri .lab-r{min-width:96px}}
+@media (prefers-color-scheme:dark){:root:not([data-theme=light]) #v-potiri .lab-note{color:#a9c4ff}:root:not([data-theme=light]) #v-potiri .lab-bad,:root:not([data-theme=light]) #v-potiri .lab .err,:root:not([data-theme=light]) #v-potiri .lab-sel.err{color:#ff9d92}:root:not([data-theme=light]) #v-potiri .lab .ok{color:#7fd89a}:root:not([data-theme=light]) #v-potiri .lab .near{color:#ffc56b}}
+:root[data-theme=dark] #v-potiri .lab-note{color:#a9c4ff}:root[data-theme=dark] #v-potiri .lab-bad,:root[data-theme=dark] #v-potiri .lab .err,:root[data-theme=dark] #v-potiri .lab-sel.err{color:#ff9d92}:root[data-theme=dark] #v-potiri .lab .ok{color:#7fd89a}:root[data-theme=dark] #v-potiri .lab .near{color:#ffc56b}
 @media (prefers-reduced-motion:reduce){#v-potiri .lab *{transition:none!important;animation:none!important}}
 `;
