@@ -106,3 +106,12 @@ test('the activity caveat of very concentrated solutions is left out at depth 1 
   assert.equal(dense('l1').length, 0);
   assert.equal(dense('b').length, 1);
 });
+
+test('a solid turning into another is no dissolving, and peroxide is its own oxidant and reductant', () => {
+  const black = entry([['cuso4', 25], ['naoh', 25], ['t', 75]], 'l3');
+  assert.equal(black.ev[0][1], 'Το ίζημα Cu(OH)₂ μετατρέπεται σε μαύρο CuO.');
+  assert.match(black.ev[0][2], /θέρμανση/);
+  const fizz = entry([['h2o2', 20], ['mno2', 0.5]], 'l3');
+  assert.match(fizz.ev[0][1], /διασπάται/);
+  assert.match(fizz.ev[0][2], /ταυτόχρονα οξειδωτικό \(E° = 1,78 V\) και αναγωγικό \(E° = 0,7 V\).*Καταλύτης είναι το MnO₂\.$/);
+});
