@@ -11,12 +11,12 @@
 namespace package {
 
 struct AssetEntry {
-    std::string_view key;  // the path below the page's root, beginning with "/"
+    std::string_view key;                      // the path below the page's root, beginning with "/"
     std::span<const std::uint8_t> compressed;  // one Brotli stream
 };
 
 class AssetStore {
-public:
+  public:
     // The table compiled into the executable.
     static const AssetStore& embedded();
 
@@ -31,7 +31,7 @@ public:
 
     std::span<const AssetEntry> entries() const { return entries_; }
 
-private:
+  private:
     std::span<const AssetEntry> entries_;
 };
 

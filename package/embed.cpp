@@ -95,13 +95,15 @@ int embed_assets(const fs::path& dist, const fs::path& output) {
         write_bytes(out, compress(read_file(files[i].second)));
         out << ";\n";
     }
-    out << "}  // namespace\n\nextern const AssetEntry kAssets[];\nextern const std::size_t kAssetCount;\n";
+    out << "}  // namespace\n\nextern const AssetEntry kAssets[];\nextern const std::size_t "
+           "kAssetCount;\n";
     out << "const AssetEntry kAssets[] = {\n";
     for (std::size_t i = 0; i < files.size(); ++i)
-        out << "    {" << cxx_string_literal(files[i].first) << ", {asset_" << i << ", sizeof asset_"
-            << i << "}},\n";
+        out << "    {" << cxx_string_literal(files[i].first) << ", {asset_" << i
+            << ", sizeof asset_" << i << "}},\n";
     if (files.empty()) out << "    {\"\", {}},\n";
-    out << "};\nconst std::size_t kAssetCount = " << files.size() << ";\n}  // namespace package::generated\n";
+    out << "};\nconst std::size_t kAssetCount = " << files.size()
+        << ";\n}  // namespace package::generated\n";
     write_if_changed(output, out.str());
     return 0;
 }
@@ -131,7 +133,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() == 3 && args[0] == "assets") return embed_assets(args[1], args[2]);
         if (args.size() == 4 && args[0] == "bytes") return embed_bytes(args[1], args[2], args[3]);
-        std::cerr << "usage: embed assets <folder> <out.cpp> | embed bytes <name> <file> <out.cpp>\n";
+        std::cerr
+            << "usage: embed assets <folder> <out.cpp> | embed bytes <name> <file> <out.cpp>\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "embed: " << e.what() << "\n";

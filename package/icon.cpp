@@ -25,7 +25,8 @@ std::expected<std::vector<DirEntry>, std::string> directory(std::span<const std:
         return std::unexpected(std::string("not an icon file"));
     std::size_t count = u16(ico, 4);
     if (count == 0) return std::unexpected(std::string("the icon file holds no image"));
-    if (ico.size() < 6 + 16 * count) return std::unexpected(std::string("the icon directory is cut short"));
+    if (ico.size() < 6 + 16 * count)
+        return std::unexpected(std::string("the icon directory is cut short"));
     std::vector<DirEntry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         auto e = 6 + 16 * i;
@@ -84,7 +85,8 @@ std::expected<IconImage, std::string> decode_ico(std::span<const std::uint8_t> i
             continue;
         }
         bool best_fits = best->size >= size;
-        if ((fits && (!best_fits || e.size < best->size)) || (!fits && !best_fits && e.size > best->size))
+        if ((fits && (!best_fits || e.size < best->size)) ||
+            (!fits && !best_fits && e.size > best->size))
             best = &e;
     }
     auto data = ico.subspan(best->offset, best->bytes);

@@ -32,8 +32,8 @@ std::string app_page_url(std::string_view path);
 
 // One asset as the framework serves it.
 struct Asset {
-    std::string bytes;       // decompressed
-    std::string mime_type;   // for example "text/html; charset=utf-8"
+    std::string bytes;      // decompressed
+    std::string mime_type;  // for example "text/html; charset=utf-8"
 };
 
 // Looks an asset up by its exact key ("/index.html"); none answers 404. Called on the main thread.
@@ -48,18 +48,19 @@ struct RgbaImage {
 
 // What the framework needs to know about the application before its loop starts.
 struct AppInfo {
-    std::string name;         // the application name ("Vintrelle")
-    std::string version;      // "0.1.6"
-    std::string identifier;   // "com.qendo.vintrelle.desktop"
-    std::string csp;          // sent with every HTML page served from the assets
+    std::string name;        // the application name ("Vintrelle")
+    std::string version;     // "0.1.6"
+    std::string identifier;  // "com.qendo.vintrelle.desktop"
+    std::string csp;         // sent with every HTML page served from the assets
     AssetSource assets;
     std::optional<RgbaImage> icon;  // the default window icon
 };
 
-using MenuListener = std::function<void(const std::shared_ptr<class App>& app, const std::string& id)>;
+using MenuListener =
+    std::function<void(const std::shared_ptr<class App>& app, const std::string& id)>;
 
 class App : public std::enable_shared_from_this<App> {
-public:
+  public:
     explicit App(std::shared_ptr<StateRegistry> states = std::make_shared<StateRegistry>())
         : states_(std::move(states)) {}
     virtual ~App() = default;
@@ -112,7 +113,7 @@ public:
     // Any thread. Ends the event loop; run() returns `code`.
     virtual void exit(int code) = 0;
 
-private:
+  private:
     std::shared_ptr<StateRegistry> states_;
 };
 
@@ -125,7 +126,7 @@ using SetupHook = std::function<std::expected<void, std::string>(const AppHandle
 // Collects services, states, the command handler and the setup hook, then builds the application.
 // Main thread (the thread that will run the loop).
 class AppBuilder {
-public:
+  public:
     AppBuilder();
     ~AppBuilder();
     AppBuilder(AppBuilder&&) noexcept;
@@ -153,7 +154,7 @@ public:
 
     struct Parts;  // what build() hands to the backend
 
-private:
+  private:
     std::unique_ptr<Parts> parts_;
 };
 

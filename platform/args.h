@@ -33,7 +33,8 @@ namespace detail {
 // The value of `key` in the call's JSON object: the JSON value, nullptr when the key is absent
 // (or its value is null, or the payload is JSON but not an object), or an error for a bytes
 // payload.
-std::expected<const nlohmann::json*, std::string> find_key(const Invoke& call, std::string_view key);
+std::expected<const nlohmann::json*, std::string> find_key(const Invoke& call,
+                                                           std::string_view key);
 
 // Converts one JSON value to T; the error is the JSON reader's text.
 template <class T>

@@ -45,7 +45,7 @@ struct MessageOptions {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // Any thread but the main one (a task, a blocking-pool job): the dialog is shown on the event

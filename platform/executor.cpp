@@ -80,7 +80,8 @@ struct Executor::Impl {
 
 Executor::Executor() : impl_(std::make_unique<Impl>()) {
     auto count = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < count; ++i) impl_->workers.emplace_back([this] { impl_->worker_loop(); });
+    for (unsigned i = 0; i < count; ++i)
+        impl_->workers.emplace_back([this] { impl_->worker_loop(); });
 }
 
 Executor::~Executor() {

@@ -14,7 +14,7 @@
 namespace platform {
 
 class Executor {
-public:
+  public:
     // Any thread. The one executor of the process, created on first use.
     static Executor& global();
 
@@ -65,7 +65,7 @@ public:
     Executor& operator=(const Executor&) = delete;
     ~Executor();
 
-private:
+  private:
     Executor();
     struct Impl;
     std::unique_ptr<Impl> impl_;

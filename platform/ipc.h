@@ -37,7 +37,7 @@ using Payload = std::variant<nlohmann::json, RawBody>;
 // unanswered, the page's call is rejected with "the command ended without an answer", so that a
 // page promise never hangs. Any thread: the answer is posted to the event loop.
 class Resolver {
-public:
+  public:
     struct Sink {
         virtual ~Sink() = default;
         // Called once, on any thread.
@@ -59,7 +59,7 @@ public:
 
     bool answered() const;
 
-private:
+  private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
 };

@@ -31,9 +31,10 @@ std::vector<std::string_view> split_plus(std::string_view text) {
 }
 
 const std::set<std::string> kNamedKeys = {
-    "enter", "return", "escape", "esc", "tab", "space", "backspace", "delete", "insert", "home",
-    "end", "pageup", "pagedown", "up", "down", "left", "right", "plus", "minus", "+", "-", "=",
-    ",", ".", "/", ";", "'", "[", "]", "\\", "`"};
+    "enter",  "return", "escape", "esc",    "tab",      "space", "backspace", "delete",
+    "insert", "home",   "end",    "pageup", "pagedown", "up",    "down",      "left",
+    "right",  "plus",   "minus",  "+",      "-",        "=",     ",",         ".",
+    "/",      ";",      "'",      "[",      "]",        "\\",    "`"};
 
 }  // namespace
 
@@ -43,8 +44,8 @@ std::expected<Accelerator, std::string> parse_accelerator(std::string_view text)
     Accelerator acc;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         auto mod = lower(parts[i]);
-        if (mod == "cmdorctrl" || mod == "commandorcontrol" || mod == "ctrl" ||
-            mod == "control" || mod == "cmd" || mod == "command" || mod == "super") {
+        if (mod == "cmdorctrl" || mod == "commandorcontrol" || mod == "ctrl" || mod == "control" ||
+            mod == "cmd" || mod == "command" || mod == "super") {
             acc.ctrl = true;
         } else if (mod == "shift") {
             acc.shift = true;
@@ -58,7 +59,8 @@ std::expected<Accelerator, std::string> parse_accelerator(std::string_view text)
     auto key = parts.back();
     auto lk = lower(key);
     if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
-        acc.key = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
+        acc.key =
+            std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
     } else if (lk.size() >= 2 && lk[0] == 'f' &&
                std::all_of(lk.begin() + 1, lk.end(), [](char c) { return std::isdigit(c); }) &&
                lk.size() <= 3 && std::stoi(lk.substr(1)) >= 1 && std::stoi(lk.substr(1)) <= 24) {

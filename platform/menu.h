@@ -14,7 +14,8 @@ struct Accelerator {
     bool ctrl = false;  // CmdOrCtrl, Ctrl, Control, Cmd, Command, CommandOrControl
     bool shift = false;
     bool alt = false;
-    std::string key;  // one letter or digit in upper case, or a named key: F1..F24, Enter, Escape, ...
+    std::string
+        key;  // one letter or digit in upper case, or a named key: F1..F24, Enter, Escape, ...
 };
 
 // Any thread. Parses the accelerator text; modifiers and keys are case-insensitive, joined by "+".

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Opener {
-public:
+  public:
     virtual ~Opener() = default;
 
     // Any thread. Hands the URL text (mailto:, http:, https:, ...) to the default handler.

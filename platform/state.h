@@ -10,7 +10,7 @@
 namespace platform {
 
 class StateRegistry {
-public:
+  public:
     // Any thread. False (and nothing changes) when a state of type T is already registered.
     template <class T>
     bool manage(std::shared_ptr<T> value) {
@@ -27,7 +27,7 @@ public:
         return std::any_cast<std::shared_ptr<T>>(found->second);
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::unordered_map<std::type_index, std::any> states_;
 };

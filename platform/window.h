@@ -48,7 +48,7 @@ struct WindowSpec {
 using ScriptResult = std::expected<nlohmann::json, std::string>;
 
 class WebView {
-public:
+  public:
     virtual ~WebView() = default;
 
     // Any thread. The label of the window that holds this web view.
@@ -71,14 +71,15 @@ public:
     // dialog has been asked for.
     virtual std::expected<void, std::string> show_print_dialog() = 0;
 
-    // Main thread. Prints the shown page to a PDF file (A4, backgrounds printed) without any dialog.
-    // `done` is called later on the main thread, once, with the outcome of the print operation.
+    // Main thread. Prints the shown page to a PDF file (A4, backgrounds printed) without any
+    // dialog. `done` is called later on the main thread, once, with the outcome of the print
+    // operation.
     virtual void print_to_pdf(const std::filesystem::path& path,
                               std::function<void(std::expected<void, std::string>)> done) = 0;
 };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
 
     // Any thread.

@@ -64,9 +64,7 @@ std::expected<std::pair<std::string, std::string>, std::string> read_text_file(
     const std::filesystem::path& path) {
     std::string name = "file";
     auto last = path.filename().native();
-    if (!last.empty() && last != "." && last != ".." &&
-        valid_utf8(last))
-        name = last;
+    if (!last.empty() && last != "." && last != ".." && valid_utf8(last)) name = last;
 
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))

@@ -35,7 +35,8 @@ std::optional<std::size_t> scheme_end(std::string_view text) {
 
 std::string curl_error_text(CURLUcode code) {
     std::string text = curl_url_strerror(code);
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }
 
@@ -55,8 +56,10 @@ std::optional<std::string> get_part(CURLU* h, CURLUPart part, unsigned flags = 0
 
 std::expected<Url, std::string> parse_url(std::string_view input) {
     // As browsers do, leading and trailing blanks and control characters are no part of the URL.
-    while (!input.empty() && static_cast<unsigned char>(input.front()) <= 0x20) input.remove_prefix(1);
-    while (!input.empty() && static_cast<unsigned char>(input.back()) <= 0x20) input.remove_suffix(1);
+    while (!input.empty() && static_cast<unsigned char>(input.front()) <= 0x20)
+        input.remove_prefix(1);
+    while (!input.empty() && static_cast<unsigned char>(input.back()) <= 0x20)
+        input.remove_suffix(1);
     auto colon = scheme_end(input);
     if (!colon) return std::unexpected(std::string("relative URL without a base"));
     std::string scheme = lower(input.substr(0, *colon));

@@ -65,7 +65,8 @@ platform::AppInfo app_info(const package::AppContext& context) {
         return platform::Asset{std::move(**bytes), package::mime_type_for(key)};
     };
     if (context.icon)
-        info.icon = platform::RgbaImage{context.icon->width, context.icon->height, context.icon->rgba};
+        info.icon =
+            platform::RgbaImage{context.icon->width, context.icon->height, context.icon->rgba};
     return info;
 }
 

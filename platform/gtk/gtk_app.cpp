@@ -41,7 +41,7 @@ std::string base64_decode(const std::string& text, bool& ok) {
 
 // Carries one page call's answer back through its WebKit reply, on the main thread.
 class ReplySink : public Resolver::Sink {
-public:
+  public:
     ReplySink(WebKitScriptMessageReply* reply, JSCContext* context)
         : reply_(webkit_script_message_reply_ref(reply)),
           context_(JSC_CONTEXT(g_object_ref(context))) {}
@@ -77,7 +77,7 @@ public:
         run_on_main(std::move(keep));
     }
 
-private:
+  private:
     WebKitScriptMessageReply* reply_;
     JSCContext* context_;
 };
@@ -86,8 +86,8 @@ private:
 
 bool post_to_main(std::function<void()> fn) {
     if (loop_ended.load()) return false;
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT,
-                               run_posted, new std::function<void()>(std::move(fn)), free_posted);
+    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_posted,
+                               new std::function<void()>(std::move(fn)), free_posted);
     return true;
 }
 
@@ -120,9 +120,9 @@ GtkApp::~GtkApp() {
 std::expected<void, std::string> GtkApp::init() {
     auto data_dir = std::string(g_get_user_data_dir()) + "/" + info_.identifier;
     auto cache_dir = std::string(g_get_user_cache_dir()) + "/" + info_.identifier;
-    auto* manager = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                                    "base-cache-directory", cache_dir.c_str(),
-                                                    nullptr);
+    auto* manager =
+        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                        "base-cache-directory", cache_dir.c_str(), nullptr);
     context_ = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     if (!context_) return std::unexpected(std::string("the web context could not be made"));
@@ -130,16 +130,18 @@ std::expected<void, std::string> GtkApp::init() {
     webkit_web_context_register_uri_scheme(context_, std::string(kPageScheme).c_str(), serve_asset,
                                            this, nullptr);
     auto* security = webkit_web_context_get_security_manager(context_);
-    webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kPageScheme).c_str());
+    webkit_security_manager_register_uri_scheme_as_secure(security,
+                                                          std::string(kPageScheme).c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security,
                                                                 std::string(kPageScheme).c_str());
 
     if (info_.icon && info_.icon->width > 0 &&
-        info_.icon->rgba.size() == static_cast<std::size_t>(info_.icon->width) * info_.icon->height * 4) {
+        info_.icon->rgba.size() ==
+            static_cast<std::size_t>(info_.icon->width) * info_.icon->height * 4) {
         auto* bytes = g_bytes_new(info_.icon->rgba.data(), info_.icon->rgba.size());
-        auto* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8,
-                                                 info_.icon->width, info_.icon->height,
-                                                 info_.icon->width * 4);
+        auto* pixbuf =
+            gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, info_.icon->width,
+                                      info_.icon->height, info_.icon->width * 4);
         gtk_window_set_default_icon(pixbuf);
         g_object_unref(pixbuf);
         g_bytes_unref(bytes);
@@ -197,7 +199,8 @@ void GtkApp::handle_ipc(const std::shared_ptr<GtkWindowImpl>& window, JSCValue* 
     if (parsed.contains("bytes")) {
         RawBody body;
         bool ok = false;
-        auto bytes = base64_decode(parsed["bytes"].is_string() ? parsed["bytes"].get<std::string>() : "", ok);
+        auto bytes = base64_decode(
+            parsed["bytes"].is_string() ? parsed["bytes"].get<std::string>() : "", ok);
         if (!ok || !parsed["bytes"].is_string()) {
             call.resolver.reject("invalid IPC message");
             return;
@@ -316,7 +319,8 @@ int GtkApp::run_loop() {
         if (!self->setup_) return;
         auto result = self->setup_(self);
         if (!result) {
-            std::fprintf(stderr, "the app could not start: setup failed: %s\n", result.error().c_str());
+            std::fprintf(stderr, "the app could not start: setup failed: %s\n",
+                         result.error().c_str());
             std::fflush(stderr);
             std::_Exit(1);
         }
@@ -359,7 +363,8 @@ AppBuilder& AppBuilder::setup(SetupHook hook) {
     parts_->setup = std::move(hook);
     return *this;
 }
-AppBuilder& AppBuilder::on_window_created(std::function<void(const std::shared_ptr<Window>&)> hook) {
+AppBuilder& AppBuilder::on_window_created(
+    std::function<void(const std::shared_ptr<Window>&)> hook) {
     parts_->on_window = std::move(hook);
     return *this;
 }
@@ -373,9 +378,9 @@ std::expected<AppHandle, std::string> AppBuilder::build(AppInfo info) {
         return std::unexpected("cannot open display: " + std::string(display ? display : ""));
     }
     g_set_prgname(info.name.empty() ? "vintrelle" : info.name.c_str());
-    auto app = std::make_shared<gtk::GtkApp>(parts_->states, std::move(info), parts_->dialogs,
-                                             parts_->opener, std::move(parts_->handler),
-                                             std::move(parts_->setup), std::move(parts_->on_window));
+    auto app = std::make_shared<gtk::GtkApp>(
+        parts_->states, std::move(info), parts_->dialogs, parts_->opener,
+        std::move(parts_->handler), std::move(parts_->setup), std::move(parts_->on_window));
     if (auto ok = app->init(); !ok) return std::unexpected(ok.error());
     return app;
 }

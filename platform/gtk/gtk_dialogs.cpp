@@ -62,8 +62,8 @@ PathResult run_chooser(GtkFileChooserAction action, const std::shared_ptr<Window
                        const std::string& name, const std::vector<FileFilter>& filters) {
     return wait_on_main<PathResult>(
         [=](std::function<void(PathResult)> answer) {
-            auto* dialog = gtk_file_chooser_native_new(
-                title.empty() ? nullptr : title.c_str(), parent_of(parent), action, nullptr, nullptr);
+            auto* dialog = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(),
+                                                       parent_of(parent), action, nullptr, nullptr);
             auto* chooser = GTK_FILE_CHOOSER(dialog);
             if (folder) gtk_file_chooser_set_current_folder(chooser, folder->c_str());
             if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
@@ -72,23 +72,25 @@ PathResult run_chooser(GtkFileChooserAction action, const std::shared_ptr<Window
             }
             add_filters(chooser, filters);
             auto* callback = new std::function<void(PathResult)>(std::move(answer));
-            g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
-                                 std::unique_ptr<std::function<void(PathResult)>> answer(
-                                     static_cast<std::function<void(PathResult)>*>(data));
-                                 PathResult result = std::optional<std::filesystem::path>{};
-                                 if (response == GTK_RESPONSE_ACCEPT) {
-                                     char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
-                                     if (file) {
-                                         result = std::optional<std::filesystem::path>(file);
-                                         g_free(file);
-                                     } else {
-                                         result = std::unexpected(std::string("the chosen item is not a path"));
-                                     }
-                                 }
-                                 (*answer)(std::move(result));
-                                 g_object_unref(d);
-                             }),
-                             callback);
+            g_signal_connect(
+                dialog, "response",
+                G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+                    std::unique_ptr<std::function<void(PathResult)>> answer(
+                        static_cast<std::function<void(PathResult)>*>(data));
+                    PathResult result = std::optional<std::filesystem::path>{};
+                    if (response == GTK_RESPONSE_ACCEPT) {
+                        char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+                        if (file) {
+                            result = std::optional<std::filesystem::path>(file);
+                            g_free(file);
+                        } else {
+                            result = std::unexpected(std::string("the chosen item is not a path"));
+                        }
+                    }
+                    (*answer)(std::move(result));
+                    g_object_unref(d);
+                }),
+                callback);
             gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
         },
         std::unexpected(std::string("the event loop has ended")));
@@ -99,8 +101,8 @@ GtkWidget* make_message(const MessageOptions& o) {
                           : o.kind == MessageKind::error ? GTK_MESSAGE_ERROR
                                                          : GTK_MESSAGE_INFO;
     GtkButtonsType buttons = o.buttons == MessageButtons::ok_cancel ? GTK_BUTTONS_OK_CANCEL
-                             : o.buttons == MessageButtons::yes_no ? GTK_BUTTONS_YES_NO
-                                                                   : GTK_BUTTONS_OK;
+                             : o.buttons == MessageButtons::yes_no  ? GTK_BUTTONS_YES_NO
+                                                                    : GTK_BUTTONS_OK;
     auto* parent = parent_of(o.parent);
     auto* dialog = gtk_message_dialog_new(parent, parent ? GTK_DIALOG_MODAL : GtkDialogFlags(0),
                                           type, buttons, "%s", o.message.c_str());
@@ -111,20 +113,23 @@ GtkWidget* make_message(const MessageOptions& o) {
 void show_box(const MessageOptions& options, std::function<void(bool)> done) {
     auto* dialog = make_message(options);
     auto* callback = new std::function<void(bool)>(std::move(done));
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
+    g_signal_connect(dialog, "response",
+                     G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
                          std::unique_ptr<std::function<void(bool)>> done(
                              static_cast<std::function<void(bool)>*>(data));
                          gtk_widget_destroy(GTK_WIDGET(d));
-                         if (*done) (*done)(response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES);
+                         if (*done)
+                             (*done)(response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES);
                      }),
                      callback);
     gtk_widget_show_all(dialog);
 }
 
 class GtkDialogs : public Dialogs {
-public:
+  public:
     PathResult pick_file(const OpenDialogOptions& o) override {
-        return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, o.parent, o.title, o.folder, "", o.filters);
+        return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, o.parent, o.title, o.folder, "",
+                           o.filters);
     }
     PathResult save_file(const SaveDialogOptions& o) override {
         return run_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, o.parent, o.title, o.folder, o.file_name,

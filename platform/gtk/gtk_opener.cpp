@@ -27,7 +27,7 @@ std::expected<void, std::string> launch_on_main(const std::string& uri) {
 }
 
 class GtkOpener : public Opener {
-public:
+  public:
     std::expected<void, std::string> open_url(const std::string& url) override {
         return launch_on_main(url);
     }

@@ -35,7 +35,8 @@ std::expected<void, std::string> press_accelerator(Window& window, const std::st
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
     auto* display = gdk_window_get_display(gdk_window);
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) &&
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
+                                          &count) &&
         count > 0)
         event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
     g_free(keys);

@@ -6,16 +6,39 @@
 namespace platform::gtk {
 
 guint accelerator_keyval(const std::string& key) {
-    if (key.size() == 1) return gdk_unicode_to_keyval(static_cast<unsigned char>(g_ascii_tolower(key[0])));
-    static const std::map<std::string, std::string> kNames = {
-        {"enter", "Return"}, {"return", "Return"}, {"escape", "Escape"}, {"esc", "Escape"},
-        {"tab", "Tab"}, {"space", "space"}, {"backspace", "BackSpace"}, {"delete", "Delete"},
-        {"insert", "Insert"}, {"home", "Home"}, {"end", "End"}, {"pageup", "Page_Up"},
-        {"pagedown", "Page_Down"}, {"up", "Up"}, {"down", "Down"}, {"left", "Left"},
-        {"right", "Right"}, {"plus", "plus"}, {"minus", "minus"}, {"+", "plus"}, {"-", "minus"},
-        {"=", "equal"}, {",", "comma"}, {".", "period"}, {"/", "slash"}, {";", "semicolon"},
-        {"'", "apostrophe"}, {"[", "bracketleft"}, {"]", "bracketright"}, {"\\", "backslash"},
-        {"`", "grave"}};
+    if (key.size() == 1)
+        return gdk_unicode_to_keyval(static_cast<unsigned char>(g_ascii_tolower(key[0])));
+    static const std::map<std::string, std::string> kNames = {{"enter", "Return"},
+                                                              {"return", "Return"},
+                                                              {"escape", "Escape"},
+                                                              {"esc", "Escape"},
+                                                              {"tab", "Tab"},
+                                                              {"space", "space"},
+                                                              {"backspace", "BackSpace"},
+                                                              {"delete", "Delete"},
+                                                              {"insert", "Insert"},
+                                                              {"home", "Home"},
+                                                              {"end", "End"},
+                                                              {"pageup", "Page_Up"},
+                                                              {"pagedown", "Page_Down"},
+                                                              {"up", "Up"},
+                                                              {"down", "Down"},
+                                                              {"left", "Left"},
+                                                              {"right", "Right"},
+                                                              {"plus", "plus"},
+                                                              {"minus", "minus"},
+                                                              {"+", "plus"},
+                                                              {"-", "minus"},
+                                                              {"=", "equal"},
+                                                              {",", "comma"},
+                                                              {".", "period"},
+                                                              {"/", "slash"},
+                                                              {";", "semicolon"},
+                                                              {"'", "apostrophe"},
+                                                              {"[", "bracketleft"},
+                                                              {"]", "bracketright"},
+                                                              {"\\", "backslash"},
+                                                              {"`", "grave"}};
     auto found = kNames.find(key);
     return gdk_keyval_from_name(found == kNames.end() ? key.c_str() : found->second.c_str());
 }
@@ -41,8 +64,8 @@ struct ScriptJob {
 void on_script_done(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<ScriptJob> job(static_cast<ScriptJob*>(data));
     GError* error = nullptr;
-    JSCValue* value =
-        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                            result, &error);
     if (!value) {
         std::string text = error ? error->message : "the script failed";
         if (error) g_error_free(error);
@@ -101,11 +124,11 @@ std::optional<std::string> GtkWebView::url() const {
 bool GtkWebView::eval(std::string script) {
     if (!alive_) return false;
     // The closure keeps this object alive; a web view destroyed meanwhile is skipped.
-    return run_on_main([this, keep = shared_from_this(),
-                        script = std::move(script)] {
+    return run_on_main([this, keep = shared_from_this(), script = std::move(script)] {
         if (!view_) return;
-        webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()),
-                                            nullptr, nullptr, nullptr, nullptr, nullptr);
+        webkit_web_view_evaluate_javascript(view_, script.c_str(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
     });
 }
 
@@ -171,25 +194,31 @@ void GtkWebView::print_to_pdf(const std::filesystem::path& path,
     g_object_unref(settings);
     g_object_unref(setup);
     auto* job = new PdfJob{std::move(done)};
-    g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* err, gpointer data) {
+    g_signal_connect(op, "failed",
+                     G_CALLBACK(+[](WebKitPrintOperation*, GError* err, gpointer data) {
                          auto* job = static_cast<PdfJob*>(data);
-                         if (!job->finished && job->done) job->done(std::unexpected(std::string(err->message)));
+                         if (!job->finished && job->done)
+                             job->done(std::unexpected(std::string(err->message)));
                          job->finished = true;
-                     }), job);
+                     }),
+                     job);
     g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, gpointer data) {
                          auto* job = static_cast<PdfJob*>(data);
                          if (!job->finished && job->done) job->done({});
                          job->finished = true;
                          delete job;
                          g_object_unref(op);
-                     }), job);
+                     }),
+                     job);
     webkit_print_operation_print(op);
 }
 
 // ---- window ----
 
 GtkWindowImpl::GtkWindowImpl(std::shared_ptr<GtkApp> app, WindowSpec spec)
-    : app_(app), spec_(std::move(spec)), label_(spec_.label),
+    : app_(app),
+      spec_(std::move(spec)),
+      label_(spec_.label),
       webview_(std::make_shared<GtkWebView>(spec_.label)) {}
 
 GtkWindowImpl::~GtkWindowImpl() = default;
@@ -271,9 +300,7 @@ void on_window_destroy(GtkWidget*, gpointer data) {
     if (auto app = closing->app.lock()) app->window_closed(closing->window->label());
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 namespace generated {
 extern const std::span<const std::uint8_t> kIpcScript;
@@ -287,16 +314,16 @@ std::expected<void, std::string> GtkWindowImpl::create(WebKitWebContext* context
     auto* manager = webkit_user_content_manager_new();
     std::string script(reinterpret_cast<const char*>(generated::kIpcScript.data()),
                        generated::kIpcScript.size());
-    auto* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
-                                               nullptr);
+    auto* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, user_script);
     webkit_user_script_unref(user_script);
-    g_signal_connect_data(manager, "script-message-with-reply-received::__kx_ipc",
-                          G_CALLBACK(on_ipc_with_reply),
-                          new WindowLink{shared_from_this(), app_, {}},
-                          free_link, GConnectFlags(0));
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "__kx_ipc", nullptr);
+    g_signal_connect_data(
+        manager, "script-message-with-reply-received::__kx_ipc", G_CALLBACK(on_ipc_with_reply),
+        new WindowLink{shared_from_this(), app_, {}}, free_link, GConnectFlags(0));
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "__kx_ipc",
+                                                                           nullptr);
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", manager, nullptr));
@@ -334,8 +361,8 @@ std::expected<void, std::string> GtkWindowImpl::create(WebKitWebContext* context
     g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), this);
     g_signal_connect(window, "notify::is-active", G_CALLBACK(on_window_active), this);
 
-    g_signal_connect_data(window, "destroy", G_CALLBACK(on_window_destroy),
-                          new Closing{app_, this}, free_closing, GConnectFlags(0));
+    g_signal_connect_data(window, "destroy", G_CALLBACK(on_window_destroy), new Closing{app_, this},
+                          free_closing, GConnectFlags(0));
 
     std::string url = spec_.url.kind == WindowUrl::Kind::app_path ? app_page_url(spec_.url.value)
                                                                   : spec_.url.value;
@@ -375,7 +402,8 @@ void GtkWindowImpl::apply_menu(const MenuBar& menu) {
                 guint mods = (item.accelerator->ctrl ? GDK_CONTROL_MASK : 0) |
                              (item.accelerator->shift ? GDK_SHIFT_MASK : 0) |
                              (item.accelerator->alt ? GDK_MOD1_MASK : 0);
-                gtk_widget_add_accelerator(widget, "activate", accel_, accelerator_keyval(item.accelerator->key),
+                gtk_widget_add_accelerator(widget, "activate", accel_,
+                                           accelerator_keyval(item.accelerator->key),
                                            GdkModifierType(mods), GTK_ACCEL_VISIBLE);
             }
             g_signal_connect_data(widget, "activate", G_CALLBACK(on_menu_activate),

@@ -33,12 +33,13 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data);
 void on_window_active(GObject* object, GParamSpec*, gpointer data);
 
 class GtkWindowImpl : public Window, public std::enable_shared_from_this<GtkWindowImpl> {
-public:
+  public:
     GtkWindowImpl(std::shared_ptr<GtkApp> app, WindowSpec spec);
     ~GtkWindowImpl() override;
 
     // Main thread: makes the native window and loads the URL.
-    std::expected<void, std::string> create(WebKitWebContext* context, const std::optional<MenuBar>& menu);
+    std::expected<void, std::string> create(WebKitWebContext* context,
+                                            const std::optional<MenuBar>& menu);
 
     std::string label() const override { return label_; }
     std::shared_ptr<WebView> webview() const override;
@@ -59,7 +60,7 @@ public:
     void apply_menu(const MenuBar& menu);
     void destroyed();
 
-private:
+  private:
     std::expected<void, std::string> when_open(std::function<void(GtkWindow*)> fn);
 
     std::weak_ptr<GtkApp> app_;
@@ -81,7 +82,7 @@ private:
 };
 
 class GtkWebView : public WebView, public std::enable_shared_from_this<GtkWebView> {
-public:
+  public:
     explicit GtkWebView(std::string label) : label_(std::move(label)) {}
 
     std::string label() const override { return label_; }
@@ -97,7 +98,7 @@ public:
     void detach();
     WebKitWebView* view() const { return view_; }
 
-private:
+  private:
     std::string label_;
     WebKitWebView* view_ = nullptr;  // main thread only
     std::atomic<bool> alive_{false};
@@ -108,7 +109,7 @@ private:
 };
 
 class GtkApp : public App {
-public:
+  public:
     GtkApp(std::shared_ptr<StateRegistry> states, AppInfo info, std::shared_ptr<Dialogs> dialogs,
            std::shared_ptr<Opener> opener, CommandHandler handler, SetupHook setup,
            std::function<void(const std::shared_ptr<Window>&)> on_window);
@@ -137,7 +138,7 @@ public:
                     WebKitScriptMessageReply* reply);
     WebKitWebContext* context() const { return context_; }
 
-private:
+  private:
     static void serve_asset(WebKitURISchemeRequest* request, gpointer self);
 
     AppInfo info_;

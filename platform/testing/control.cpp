@@ -45,7 +45,9 @@ nlohmann::json menu_json(const MenuBar& menu) {
 }
 
 nlohmann::json fail(std::string text) { return {{"ok", false}, {"error", std::move(text)}}; }
-nlohmann::json ok(nlohmann::json value = nullptr) { return {{"ok", true}, {"value", std::move(value)}}; }
+nlohmann::json ok(nlohmann::json value = nullptr) {
+    return {{"ok", true}, {"value", std::move(value)}};
+}
 
 }  // namespace
 
@@ -86,8 +88,9 @@ struct ControlServer::Impl {
         } else if (op == "records") {
             auto opener = nlohmann::json::array();
             for (const auto& e : hooks.opener->entries())
-                opener.push_back({{"kind", e.kind == RecordingOpener::Entry::Kind::url ? "url" : "path"},
-                                  {"target", e.target}});
+                opener.push_back(
+                    {{"kind", e.kind == RecordingOpener::Entry::Kind::url ? "url" : "path"},
+                     {"target", e.target}});
             reply(ok({{"opener", opener}, {"dialogs", hooks.dialogs->records()}}));
         } else if (op == "menu") {
             app->emit_menu_event(request.value("id", ""));
@@ -150,7 +153,8 @@ struct ControlServer::Impl {
                 else
                     answer = future.get();
             }
-            std::string text = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+            std::string text =
+                answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
             std::size_t sent = 0;
             while (sent < text.size()) {
                 ssize_t n = ::write(connection, text.data() + sent, text.size() - sent);

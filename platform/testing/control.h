@@ -34,7 +34,7 @@ struct ControlHooks {
 };
 
 class ControlServer {
-public:
+  public:
     // Main thread, after the application is built. Listens on `socket_path` on a thread of its
     // own; each request is handled on the main thread.
     static std::expected<std::unique_ptr<ControlServer>, std::string> start(
@@ -44,7 +44,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit ControlServer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

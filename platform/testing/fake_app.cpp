@@ -174,7 +174,8 @@ std::expected<std::shared_ptr<Window>, std::string> FakeApp::open_window(WindowS
         requests_.push_back(spec);
         failure.swap(next_failure_);
         if (!failure && spec.label.empty()) failure = "a window needs a label";
-        if (!failure && std::ranges::any_of(windows_, [&](auto& w) { return w->label() == spec.label; }))
+        if (!failure &&
+            std::ranges::any_of(windows_, [&](auto& w) { return w->label() == spec.label; }))
             failure = "a window labelled " + spec.label + " already exists";
     }
     if (failure) return std::unexpected(*failure);

@@ -16,7 +16,7 @@
 namespace platform::testing {
 
 class FakeWebView : public WebView {
-public:
+  public:
     explicit FakeWebView(std::string label, std::optional<std::string> url = std::nullopt);
 
     std::string label() const override;
@@ -34,7 +34,7 @@ public:
     int print_dialogs() const;
     std::vector<std::filesystem::path> pdf_requests() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::string label_;
     std::optional<std::string> url_;
@@ -45,7 +45,7 @@ private:
 };
 
 class FakeWindow : public Window {
-public:
+  public:
     explicit FakeWindow(WindowSpec spec);
 
     std::string label() const override;
@@ -69,7 +69,7 @@ public:
     void set_minimized(bool minimized);
     bool minimized() const { return is_minimized(); }
 
-private:
+  private:
     WindowSpec spec_;
     std::shared_ptr<FakeWebView> webview_;
     mutable std::mutex mutex_;
@@ -83,7 +83,7 @@ private:
 };
 
 class FakeApp : public App {
-public:
+  public:
     explicit FakeApp(AppInfo info = {});
 
     bool post(std::function<void()> task) override;
@@ -100,15 +100,15 @@ public:
     void exit(int code) override;
 
     // Test controls and records, any thread.
-    std::size_t run_posted();                       // runs queued closures; returns how many
-    void fail_next_window_build(std::string error);  // the next open_window() fails with it
-    std::vector<WindowSpec> window_requests() const; // every open_window() call, also failed ones
+    std::size_t run_posted();                         // runs queued closures; returns how many
+    void fail_next_window_build(std::string error);   // the next open_window() fails with it
+    std::vector<WindowSpec> window_requests() const;  // every open_window() call, also failed ones
     std::shared_ptr<FakeWindow> fake_window(std::string_view label) const;
     std::optional<int> exit_code() const;
     ScriptedDialogs& scripted_dialogs() { return *dialogs_; }
     RecordingOpener& recording_opener() { return *opener_; }
 
-private:
+  private:
     AppInfo info_;
     std::shared_ptr<ScriptedDialogs> dialogs_;
     std::shared_ptr<RecordingOpener> opener_;

@@ -12,7 +12,7 @@
 namespace platform::testing {
 
 class RecordingOpener : public Opener {
-public:
+  public:
     struct Entry {
         enum class Kind { url, path } kind;
         std::string target;
@@ -29,7 +29,7 @@ public:
     // Called after each recorded request (the test app appends it to its record file).
     void on_record(std::function<void(const Entry&)> listener);
 
-private:
+  private:
     std::expected<void, std::string> record(Entry entry);
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;

@@ -22,18 +22,24 @@ nlohmann::json folder_of(const std::optional<std::filesystem::path>& folder) {
 
 const char* kind_name(MessageKind kind) {
     switch (kind) {
-        case MessageKind::info: return "info";
-        case MessageKind::warning: return "warning";
-        case MessageKind::error: return "error";
+        case MessageKind::info:
+            return "info";
+        case MessageKind::warning:
+            return "warning";
+        case MessageKind::error:
+            return "error";
     }
     return "info";
 }
 
 const char* buttons_name(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::ok: return "ok";
-        case MessageButtons::ok_cancel: return "ok_cancel";
-        case MessageButtons::yes_no: return "yes_no";
+        case MessageButtons::ok:
+            return "ok";
+        case MessageButtons::ok_cancel:
+            return "ok_cancel";
+        case MessageButtons::yes_no:
+            return "yes_no";
     }
     return "ok";
 }
@@ -136,8 +142,8 @@ std::expected<void, std::string> ScriptedDialogs::push_answer_json(const nlohman
     } else if (a.value("cancel", false)) {
         answer = {Answer::Kind::cancel, "", false};
     } else {
-        return std::unexpected(std::string(
-            "a scripted answer needs \"path\", \"cancel\", \"button\" or \"error\""));
+        return std::unexpected(
+            std::string("a scripted answer needs \"path\", \"cancel\", \"button\" or \"error\""));
     }
     push_answer(dialog, std::move(answer));
     return {};

@@ -17,7 +17,7 @@
 namespace platform::testing {
 
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     // One answer: a chosen path, a cancel, a button (for message boxes) or a failure.
     struct Answer {
         enum class Kind { path, cancel, button, failure } kind = Kind::cancel;
@@ -52,7 +52,7 @@ public:
     // otherwise at once.
     void set_poster(std::function<bool(std::function<void()>)> poster);
 
-private:
+  private:
     std::optional<Answer> take(const std::string& dialog);
     void record(Record record);
     mutable std::mutex mutex_;

@@ -10,10 +10,11 @@ namespace fs = std::filesystem;
 namespace {
 
 class ReadTextFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("files-test-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("files-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -43,12 +44,12 @@ TEST_F(ReadTextFile, AnEmptyFileIsAnEmptyText) {
 
 TEST_F(ReadTextFile, BytesThatAreNotUtf8AreRefused) {
     const std::string bad[] = {
-        "caf\xe9",            // Latin-1
-        "\xc0\xaf",           // overlong "/"
-        "\xed\xa0\x80",       // a surrogate
-        "\xf4\x90\x80\x80",   // above U+10FFFF
-        "ok\xe2\x82",         // cut short at the end
-        "\x80",               // a lone continuation byte
+        "caf\xe9",           // Latin-1
+        "\xc0\xaf",          // overlong "/"
+        "\xed\xa0\x80",      // a surrogate
+        "\xf4\x90\x80\x80",  // above U+10FFFF
+        "ok\xe2\x82",        // cut short at the end
+        "\x80",              // a lone continuation byte
     };
     int i = 0;
     for (const auto& bytes : bad) {

@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"https://vintrelle.localhost/index.html", true},
         OriginCase{"https://VINTRELLE.localhost:1/", true},
         OriginCase{"http://ipc.localhost/open_page", true},
-        OriginCase{"HTTPS://ipc.localhost:443/x", true},
-        OriginCase{"http://localhost/", false}, OriginCase{"https://example.org/", false},
+        OriginCase{"HTTPS://ipc.localhost:443/x", true}, OriginCase{"http://localhost/", false},
+        OriginCase{"https://example.org/", false},
         OriginCase{"https://vintrelle.localhost.example.org/", false},
         OriginCase{"https://evil.vintrelle.localhost/", false},
         OriginCase{"http://user@example.org/vintrelle.localhost", false},
@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         OriginCase{"ftp://vintrelle.localhost/", false}, OriginCase{"file:///etc/passwd", false},
         OriginCase{"mailto:a@vintrelle.localhost", false}, OriginCase{"javascript:alert(1)", false},
         OriginCase{"ws://vintrelle.localhost/", false}, OriginCase{"index.html", false},
-        OriginCase{"/index.html", false}, OriginCase{"", false}, OriginCase{"//vintrelle.localhost/", false}));
+        OriginCase{"/index.html", false}, OriginCase{"", false},
+        OriginCase{"//vintrelle.localhost/", false}));
 
 TEST(ParseUrl, LowerCasesSchemeAndHostAndDropsTheDefaultPort) {
     auto url = shell::parse_url("  HTTPS://Example.ORG:443/a b?q=1#f ");
@@ -67,7 +68,8 @@ TEST(ParseUrl, OpaqueUrlsHaveNoHost) {
 }
 
 TEST(ParseUrl, RelativeAddressesNeedABase) {
-    for (const char* text : {"index.html", "/index.html", "../x", "", "   ", "1http://x/", "://x"}) {
+    for (const char* text :
+         {"index.html", "/index.html", "../x", "", "   ", "1http://x/", "://x"}) {
         auto url = shell::parse_url(text);
         ASSERT_FALSE(url) << text;
         EXPECT_EQ(url.error(), "relative URL without a base") << text;

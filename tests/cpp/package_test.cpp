@@ -33,7 +33,8 @@ TEST(AssetStore, EveryFileOfTheEmbeddedFolderComesBackByteForByteUnderItsKey) {
     std::set<std::string> files;
     if (fs::is_directory(dist))
         for (const auto& f : fs::recursive_directory_iterator(dist))
-            if (f.is_regular_file()) files.insert("/" + fs::relative(f.path(), dist).generic_string());
+            if (f.is_regular_file())
+                files.insert("/" + fs::relative(f.path(), dist).generic_string());
     EXPECT_EQ(keys, files) << "the store was built from another state of " << dist
                            << "; build again";
     for (const auto& key : files) {
@@ -69,8 +70,9 @@ TEST(AssetStore, KeysAreExactAndCaseSensitive) {
     package::AssetStore store(entries);
     EXPECT_EQ(store.get("/index.html")->value(), page);
     EXPECT_EQ(store.get("/kx-app.js")->value(), script);
-    for (const char* key : {"/INDEX.html", "/Index.html", "index.html", "/index.htm", "/index.html/",
-                            "/index.html ", "//index.html", "", "/", "/kx-app.jsx", "/kx-app"})
+    for (const char* key :
+         {"/INDEX.html", "/Index.html", "index.html", "/index.htm", "/index.html/", "/index.html ",
+          "//index.html", "", "/", "/kx-app.jsx", "/kx-app"})
         EXPECT_FALSE(store.find(key)) << key;
 }
 
@@ -79,7 +81,8 @@ TEST(Brotli, ABrokenStreamIsAnErrorNotData) {
     std::size_t size = BrotliEncoderMaxCompressedSize(text.size());
     std::vector<std::uint8_t> z(size);
     ASSERT_TRUE(BrotliEncoderCompress(11, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-                                      reinterpret_cast<const std::uint8_t*>(text.data()), &size, z.data()));
+                                      reinterpret_cast<const std::uint8_t*>(text.data()), &size,
+                                      z.data()));
     z.resize(size);
     EXPECT_EQ(package::brotli_decompress(z).value(), text);
     auto cut = std::vector<std::uint8_t>(z.begin(), z.end() - 2);
@@ -110,7 +113,8 @@ TEST(MimeTypes, ByExtension) {
 }
 
 TEST(Icon, WithoutAlphaTheMaskDecidesAndRedAndBlueSwap) {
-    auto ico = bytes_of(read_file(fs::path(VINTRELLE_SOURCE_DIR) / "package/testdata/no-alpha.ico"));
+    auto ico =
+        bytes_of(read_file(fs::path(VINTRELLE_SOURCE_DIR) / "package/testdata/no-alpha.ico"));
     auto image = package::decode_ico(ico, 32);
     ASSERT_TRUE(image) << image.error();
     ASSERT_EQ(image->width, 5);
@@ -139,7 +143,8 @@ TEST(Icon, AlphaThatIsThereIsKept) {
 TEST(Icon, MalformedFilesAreErrors) {
     EXPECT_FALSE(package::decode_ico(bytes_of(""), 32));
     EXPECT_FALSE(package::decode_ico(bytes_of("\0\0\1\0\0\0"), 32));  // no image
-    auto ico = bytes_of(read_file(fs::path(VINTRELLE_SOURCE_DIR) / "package/testdata/no-alpha.ico"));
+    auto ico =
+        bytes_of(read_file(fs::path(VINTRELLE_SOURCE_DIR) / "package/testdata/no-alpha.ico"));
     auto cut = std::vector<std::uint8_t>(ico.begin(), ico.end() - 10);
     EXPECT_FALSE(package::decode_ico(cut, 32));
     auto mono = ico;
@@ -176,19 +181,21 @@ TEST(Config, TheApplicationsOwnValues) {
                                                       "icons/icon.ico"}));
     auto directives = package::csp_directives();
     ASSERT_EQ(directives.size(), 10u);
-    const char* names[] = {"default-src", "script-src", "style-src", "font-src", "img-src",
-                           "media-src", "connect-src", "worker-src", "object-src", "base-uri"};
+    const char* names[] = {"default-src", "script-src",  "style-src",  "font-src",   "img-src",
+                           "media-src",   "connect-src", "worker-src", "object-src", "base-uri"};
     std::string joined;
     for (std::size_t i = 0; i < directives.size(); ++i) {
         EXPECT_EQ(directives[i].substr(0, directives[i].find(' ')), names[i]);
         joined += (i ? "; " : "") + directives[i];
     }
     EXPECT_EQ(config.csp, joined);
-    EXPECT_NE(config.csp.find("connect-src 'self' ipc: http://ipc.localhost data: blob:"), std::string::npos);
+    EXPECT_NE(config.csp.find("connect-src 'self' ipc: http://ipc.localhost data: blob:"),
+              std::string::npos);
 
     std::vector<std::string> keys;
     for (auto& [k, v] : config.updater.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"endpoints", "pubkey", "requireSignedVersion", "windows"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"endpoints", "pubkey", "requireSignedVersion", "windows"}));
     ASSERT_EQ(config.updater["endpoints"].size(), 1u);
     auto endpoint = config.updater["endpoints"][0].get<std::string>();
     EXPECT_EQ(endpoint.rfind("https://", 0), 0u);

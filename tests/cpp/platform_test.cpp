@@ -46,14 +46,16 @@ TEST(Args, RequiredKeyTexts) {
         ASSERT_FALSE(url);
         EXPECT_EQ(url.error(), c.error);
     }
-    auto ok = platform::required_arg<std::string>(call_with("open_page", json{{"url", "a"}}), "url");
+    auto ok =
+        platform::required_arg<std::string>(call_with("open_page", json{{"url", "a"}}), "url");
     ASSERT_TRUE(ok);
     EXPECT_EQ(*ok, "a");
 }
 
 TEST(Args, NumbersAreCheckedAgainstTheirType) {
     auto port = [](json value) {
-        return platform::required_arg<std::uint16_t>(call_with("mcp_configure", json{{"port", value}}), "port");
+        return platform::required_arg<std::uint16_t>(
+            call_with("mcp_configure", json{{"port", value}}), "port");
     };
     EXPECT_EQ(port(8770).value(), 8770);
     EXPECT_EQ(port(65535).value(), 65535);
@@ -63,7 +65,8 @@ TEST(Args, NumbersAreCheckedAgainstTheirType) {
     EXPECT_EQ(port(80.5).error(), prefix + "invalid type: expected an integer, found number");
     EXPECT_EQ(port("8770").error(), prefix + "invalid type: expected an integer, found string");
     auto small = platform::required_arg<std::int8_t>(call_with("c", json{{"k", -129}}), "k");
-    EXPECT_EQ(small.error(), "invalid args `k` for command `c`: invalid value: integer -129 is out of range");
+    EXPECT_EQ(small.error(),
+              "invalid args `k` for command `c`: invalid value: integer -129 is out of range");
     auto flag = platform::required_arg<bool>(call_with("update_check", json{{"auto", 1}}), "auto");
     ASSERT_FALSE(flag);
     EXPECT_EQ(flag.error(),
@@ -73,7 +76,8 @@ TEST(Args, NumbersAreCheckedAgainstTheirType) {
 
 TEST(Args, OptionalKeysMayBeAbsentOrNull) {
     auto read = [](json payload) {
-        return platform::optional_arg<std::vector<std::string>>(call_with("open_file", payload), "extensions");
+        return platform::optional_arg<std::vector<std::string>>(call_with("open_file", payload),
+                                                                "extensions");
     };
     EXPECT_EQ(read(json::object()).value(), std::nullopt);
     EXPECT_EQ(read(json{{"extensions", nullptr}}).value(), std::nullopt);
@@ -82,7 +86,8 @@ TEST(Args, OptionalKeysMayBeAbsentOrNull) {
     auto wrong = read(json{{"extensions", "pexa"}});
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error().rfind("invalid args `extensions` for command `open_file`: ", 0), 0u);
-    auto bytes = platform::optional_arg<std::string>(call_with("save_file", platform::RawBody{}), "name");
+    auto bytes =
+        platform::optional_arg<std::string>(call_with("save_file", platform::RawBody{}), "name");
     ASSERT_FALSE(bytes);
     EXPECT_EQ(bytes.error(),
               "invalid args `name` for command `save_file`: command save_file expected a value for "
@@ -262,7 +267,8 @@ TEST(ScriptedDialogs, AnswersInOrderPerKindAndRecordsWhatWasAsked) {
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0]["dialog"], "open");
     EXPECT_EQ(records[0]["folder"], "/home/u/Documents");
-    EXPECT_EQ(records[0]["filters"], (json::array({{{"name", "Πείραμα Vintrelle"}, {"extensions", {"pexa"}}}})));
+    EXPECT_EQ(records[0]["filters"],
+              (json::array({{{"name", "Πείραμα Vintrelle"}, {"extensions", {"pexa"}}}})));
     EXPECT_EQ(records[1]["dialog"], "save");
     EXPECT_EQ(records[1]["file_name"], "lab.pexa");
     EXPECT_EQ(records[1]["folder"], nullptr);

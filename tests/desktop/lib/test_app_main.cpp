@@ -33,21 +33,21 @@ int main(int argc, char** argv) {
     auto dialogs = std::make_shared<platform::testing::ScriptedDialogs>();
     auto opener = std::make_shared<platform::testing::RecordingOpener>();
     static std::unique_ptr<platform::testing::ControlServer> control;
-    shell::Services services{dialogs, opener, [dialogs, opener](const platform::AppHandle& app) {
-                                 std::weak_ptr<platform::App> weak = app;
-                                 dialogs->set_poster([weak](std::function<void()> fn) {
-                                     auto app = weak.lock();
-                                     return app && app->post(std::move(fn));
-                                 });
-                                 const char* path = std::getenv("VINTRELLE_TEST_CONTROL");
-                                 if (!path || !*path) return;
-                                 auto server = platform::testing::ControlServer::start(
-                                     app, {dialogs, opener}, path);
-                                 if (!server) {
-                                     std::fprintf(stderr, "%s\n", server.error().c_str());
-                                     std::exit(3);
-                                 }
-                                 control = std::move(*server);
-                             }};
+    shell::Services services{
+        dialogs, opener, [dialogs, opener](const platform::AppHandle& app) {
+            std::weak_ptr<platform::App> weak = app;
+            dialogs->set_poster([weak](std::function<void()> fn) {
+                auto app = weak.lock();
+                return app && app->post(std::move(fn));
+            });
+            const char* path = std::getenv("VINTRELLE_TEST_CONTROL");
+            if (!path || !*path) return;
+            auto server = platform::testing::ControlServer::start(app, {dialogs, opener}, path);
+            if (!server) {
+                std::fprintf(stderr, "%s\n", server.error().c_str());
+                std::exit(3);
+            }
+            control = std::move(*server);
+        }};
     shell::run(std::move(args), std::move(services));
 }
