@@ -44,7 +44,7 @@ const fmt = (ms) => ms.toFixed(2).padStart(7) + ' ms';
 const IDEAS = [
   ['Χρυσή βροχή: Pb(NO3)2 25 mL + KI 25 mL', [['pbno3', 25], ['ki', 25]]],
   ['CH3COOH 50 mL + NaHCO3 2 g', [['hac', 50], ['nahco3', 2]]],
-  ['CuSO4 50 mL + Zn 1 g', [['cuso4', 50], ['mZn', 1]]],
+  ['CuSO4 50 mL + Fe 1 g', [['cuso4', 50], ['mFe', 1]]],
   ['AgNO3 50 mL + Cu 1 g', [['agno3', 50], ['mCu', 1]]],
   ['Βαθύ μπλε: CuSO4 10 mL, NH3 5 mL, NH3 50 mL', [['cuso4', 10], ['nh3', 5], ['nh3', 50]]],
   ['Το μοβ που χάνεται: FeSO4, H2SO4, KMnO4 5 mL', [['feso4', 25], ['h2so4', 25], ['kmno4', 5]]],

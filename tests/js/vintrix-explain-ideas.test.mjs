@@ -40,11 +40,19 @@ test('acetic acid with sodium hydrogen carbonate fizzes with carbon dioxide', ()
   assert.ok(rep.dT < 0, 'the reaction cools the beaker');
 });
 
-test('copper sulfate with zinc: zinc displaces copper', () => {
-  const { st, out } = explained([['cuso4', 50], ['mZn', 1]]);
-  assert.deepEqual(out, [[2, 'redox', '', 'Zn + Cu²⁺ → Zn²⁺ + Cu', 'Zn + CuSO₄ → ZnSO₄ + Cu']]);
-  assert.ok(!st.in['@Zn'], 'all 15 mmol of zinc dissolve in 25 mmol of copper(II)');
-  assert.ok(Math.abs(st.in['@Cu'] - 1 / 65.38) < 1e-9);
+test('copper sulfate with a displacing metal (iron or zinc): the metal takes copper\'s place', () => {
+  const cases = [
+    ['mFe', 55.845, 'Fe + Cu²⁺ → Fe²⁺ + Cu', 'Fe + CuSO₄ → FeSO₄ + Cu', 'Fe2'],
+    ['mZn', 65.38, 'Zn + Cu²⁺ → Zn²⁺ + Cu', 'Zn + CuSO₄ → ZnSO₄ + Cu', 'Zn'],
+  ];
+  for (const [metal, M, ionic, mol, ion] of cases) {
+    const { st, out } = explained([['cuso4', 50], [metal, 1]]);
+    assert.deepEqual(out, [[2, 'redox', '', ionic, mol]]);
+    // 1 g is less than the 25 mmol of copper(II): all of it dissolves and as much copper plates out.
+    assert.ok(!st.in['@' + metal.slice(1)], metal + ' used up');
+    assert.ok(Math.abs(st.in['@Cu'] - 1 / M) < 1e-9);
+    assert.ok(Math.abs(st.T[ion] - 1 / M) < 1e-9);
+  }
 });
 
 test('silver nitrate with copper: copper displaces silver', () => {
