@@ -222,3 +222,10 @@ test('random sequences from the whole shelf: no throw, 0…100 °C, totals finit
   }
   assert.ok(events > 50, 'the sequences made reactions: ' + events);
 });
+
+test('a portion of a negative or unreadable amount is refused with a clear error', () => {
+  for (const bad of [-1, NaN, Infinity, '25', undefined]) {
+    assert.throws(() => Vintrix.portion(R('hcl'), bad), { name: 'RangeError', message: /amount must be a finite number/ }, String(bad));
+  }
+  assert.equal(Vintrix.portion(R('hcl'), 0).V, 0);
+});

@@ -98,6 +98,10 @@ export function pairOf(c) {
  * @param {number} amount mL for a liquid, g for a solid, drops for an indicator
  */
 export function portion(reagent, amount) {
+  // A negative or unreadable amount would take substance out of the beaker: refuse it plainly.
+  if (typeof amount !== 'number' || !Number.isFinite(amount) || amount < 0) {
+    throw new RangeError('portion: the amount must be a finite number ≥ 0, got ' + String(amount));
+  }
   /** @type {any} */
   const p = { T: {}, in: {}, ind: {}, name: reagent.f || reagent.name, par: pairOf(reagent.c) };
   if (reagent.kind === 'l') {
@@ -162,6 +166,8 @@ function amountsOf(eq, V) {
  */
 export function pour(st0, portions) {
   const st = _clone(st0);
+  st.T = st.T || {};
+  st.in = st.in || {};
   st.ind = st.ind || {};
   st.flags = st.flags || {};
   st.dry = st.dry || [];
