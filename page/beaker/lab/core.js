@@ -4,7 +4,7 @@
 import { buildEntry, label, hasEquation, eventRow } from './entry.js';
 import { num } from './num.js';
 import { equiv } from './equiv.js';
-import { EXS, EXV, EXW, EXD, newTitration, markTitration, titrationSolution, pickIon, firstDifference } from './exercise.js';
+import { EXV, EXW, EXD, newTitration, markTitration, titrationSolution, pickIon, firstDifference } from './exercise.js';
 
 export const MAXV = 0.25; // L
 export const BMAX = 50; // mL in the burette
@@ -239,7 +239,7 @@ export function createCore(o) {
 
   function newRun(r) {
     const base = b.st;
-    return { r, V: 0, base, log0: b.log.slice(), tr0: clone(b.tr), hist0: null, pts: base.eq ? [[0, base.eq.pH]] : [],
+    return { r, V: 0, base, log0: b.log.slice(), tr0: clone(b.tr), pts: base.eq ? [[0, base.eq.pH]] : [],
       started: false, msg: null, s0: b.tr.s.slice(), eqv: [] };
   }
 
@@ -512,6 +512,5 @@ export function createCore(o) {
     b, shelfFor, reagOf, setMsg, commit, pour, pourPick, heat, cool, heatTo, nextHeat, canHeat, canCool, undo, clear,
     chooseTab, remake, pickId, burOffered, openBurette, closeBurette, drip, startRun, stopRun, running,
     startTitration, answerTitration, titrationSteps, startIon, answerIon, endExercise, reset, get, set, ctx, runIdea, level,
-    EXS,
   };
 }

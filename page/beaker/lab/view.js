@@ -87,8 +87,6 @@ export function createView(root, o) {
   $('mkA').innerHTML = Object.keys(V.ANI).map((a) => `<option value="${a}">${esc(V.fmt(V.COMP[a] ? V.COMP[a][0] : V.SP[a].f))}</option>`).join('');
   $('mkM').innerHTML = MK_M.map((m) => `<option value="${m}">${num(m, 2)} mol/L</option>`).join('');
 
-  const act = (f) => (...a) => { const r = f(...a); render(); return r; };
-
   root.addEventListener('click', (ev) => {
     const t = ev.target.closest('button');
     if (!t || !root.contains(t)) return;
@@ -362,5 +360,5 @@ export function createView(root, o) {
     if (o.onChange) o.onChange();
   }
 
-  return { render, beaker, act };
+  return { render, beaker };
 }
