@@ -29,7 +29,7 @@ export function createBeaker(cv, o) {
   const cue = { drop: 0, bub: 0, fall: 0, flame: 0 };
   let fallCol = [240, 240, 240];
   let scene = { sed: [], chunks: [], heaps: [], empty: true };
-  let raf = 0, last = 0, t = 0;
+  let raf = 0, last = null, t = 0;
 
   /**
    * Takes a new state; anim tells what just happened ({res, pour, heat}).
@@ -90,7 +90,7 @@ export function createBeaker(cv, o) {
 
   function kick() {
     if (raf) return;
-    last = 0;
+    last = null;
     const loop = (now) => {
       raf = 0;
       step(now);
@@ -102,7 +102,7 @@ export function createBeaker(cv, o) {
 
   /** Advances the animation to a time (ms) and draws one frame. */
   function step(now) {
-    const dt = last ? Math.min(0.05, Math.max(0, (now - last) / 1000)) : 0;
+    const dt = last === null ? 0 : Math.min(0.05, Math.max(0, (now - last) / 1000));
     last = now;
     t += dt;
     if (reduced()) {
