@@ -234,12 +234,9 @@ std::optional<std::string> not_ready_answer(std::string_view body) {
 }
 
 std::string handoff_script(std::uint64_t request_id, std::string_view body) {
-    std::string literal;
-    try {
-        literal = nlohmann::json(std::string(body)).dump();
-    } catch (const nlohmann::json::exception&) {
-        literal = "\"\"";
-    }
+    // The page reads the body as the not-ready answer does, invalid UTF-8 replaced; valid text
+    // always writes as a JSON string literal.
+    std::string literal = nlohmann::json(lossy_utf8(body)).dump();
     std::string id = std::to_string(request_id);
     return "window.__kxMCP ? window.__kxMCP(" + id + ", " + literal +
            ") : window.__KX_IPC__.invoke('mcp_reply', { id: " + id +

@@ -180,10 +180,10 @@ TEST(McpHandoff, ScriptCallsThePageOrReportsMissing) {
               " : window.__KX_IPC__.invoke('mcp_reply', { id: 12, body: null, missing: true })");
 }
 
-TEST(McpHandoff, BodyThatIsNotUtf8BecomesAnEmptyLiteral) {
-    EXPECT_EQ(mcp::handoff_script(1, "\xff\xfe"),
-              "window.__kxMCP ? window.__kxMCP(1, \"\") : window.__KX_IPC__.invoke('mcp_reply', "
-              "{ id: 1, body: null, missing: true })");
+TEST(McpHandoff, InvalidUtf8InTheBodyIsReplaced) {
+    EXPECT_EQ(mcp::handoff_script(1, "{\"m\":\"a\xff\"}"),
+              "window.__kxMCP ? window.__kxMCP(1, \"{\\\"m\\\":\\\"a\xEF\xBF\xBD\\\"}\") : "
+              "window.__KX_IPC__.invoke('mcp_reply', { id: 1, body: null, missing: true })");
 }
 
 TEST(McpUtf8, LossyReplacesEachMaximalBadSequence) {
