@@ -39,7 +39,8 @@ std::uint16_t unused_port() {
 // A one-connection server that records what it got and sends a canned answer.
 class CannedServer {
   public:
-    explicit CannedServer(std::string answer) {
+    // `reset`: end the connection with a reset instead of a close, as a failing peer does.
+    explicit CannedServer(std::string answer, bool reset = false) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -49,7 +50,7 @@ class CannedServer {
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
         ::listen(fd_, 4);
-        thread_ = std::thread([this, answer] {
+        thread_ = std::thread([this, answer, reset] {
             int client = ::accept(fd_, nullptr, nullptr);
             if (client < 0) return;
             char buffer[4096];
@@ -67,6 +68,12 @@ class CannedServer {
                 received_.append(buffer, static_cast<std::size_t>(n));
             }
             ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            if (reset) {
+                // Lets the client read what was sent before the reset reaches it.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                linger abort{1, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            }
             ::close(client);
         });
     }
@@ -127,6 +134,20 @@ TEST(BridgePost, StatusDecidesTheOutcome) {
                       std::get<bridge::Answered>(expected).body);
         }
     }
+}
+
+TEST(BridgePost, ReadFailureBeforeAnyByteIsNoAnswerInTime) {
+    CannedServer silent("", /*reset=*/true);
+    auto outcome = bridge::post_to_app(silent.port(), kKey, "{}");
+    ASSERT_TRUE(std::holds_alternative<bridge::Failed>(outcome));
+    EXPECT_EQ(std::get<bridge::Failed>(outcome).message, "Vintrelle did not answer in time");
+}
+
+TEST(BridgePost, ReadFailureAfterSomeBytesKeepsWhatArrived) {
+    CannedServer partial("HTTP/1.1 200 OK\r\n\r\n{\"id\":1}", /*reset=*/true);
+    auto outcome = bridge::post_to_app(partial.port(), kKey, "{}");
+    ASSERT_TRUE(std::holds_alternative<bridge::Answered>(outcome));
+    EXPECT_EQ(std::get<bridge::Answered>(outcome).body, R"({"id":1})");
 }
 
 TEST(BridgePost, NobodyListeningIsUnreachable) {
