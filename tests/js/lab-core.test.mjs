@@ -97,3 +97,18 @@ test('grade changes choose an allowed tab and end the exercise and burette the g
   assert.equal(c.b.ex, null, 'b has no exercise');
   assert.ok(CFG.b.ids.includes(c.b.pick.id) && c.b.pick.id !== 'water');
 });
+
+test('replay takes reagents from the sharing layer when there is one, and made ones keep their text', () => {
+  const asked = [];
+  const c = createCore({
+    V: Vintrix, I: Ident, cfg: () => CFG.l1, grade: () => 'l1',
+    reag: (id) => { asked.push(id); return id === 'Cu/SO4/0.5' ? Vintrix.make('Cu', 'SO4', 0.5) : null; },
+  });
+  c.set({ s: [['water', 20], ['Cu/SO4/0.5', 10], ['Zn/Cl/0.1', 5], ['Fe3/I/0.1', 5], ['bogus', 5], ['water', -3], 'junk'] });
+  assert.deepEqual(asked, ['water', 'Cu/SO4/0.5', 'Zn/Cl/0.1', 'Fe3/I/0.1', 'bogus']);
+  // the pair that cannot be made, the unknown id and the bad amount are skipped
+  assert.deepEqual(c.get(), { s: [['water', 20], ['Cu/SO4/0.5', 10], ['Zn/Cl/0.1', 5]] });
+  assert.ok(Math.abs(c.b.st.V - 0.035) < 1e-12);
+  c.set(null);
+  assert.equal(c.get(), null);
+});

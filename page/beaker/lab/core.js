@@ -65,7 +65,11 @@ export function createCore(o) {
   }
 
   function reagOf(id) {
-    if (o.reag) { const r = o.reag(id); if (r) return r; }
+    if (o.reag) {
+      const r = o.reag(id);
+      // a made reagent keeps travelling as its text, whoever rebuilt it
+      if (r) return r.g === 'x' && !r.mk && String(id).includes('/') ? { ...r, mk: id } : r;
+    }
     const s = V.SHELF.find((r) => r.id === id);
     if (s) return s;
     const m = /^([A-Za-z0-9]+)\/([A-Za-z0-9]+)\/([0-9.]+)$/.exec(String(id));
@@ -476,9 +480,9 @@ export function createCore(o) {
         continue;
       }
       const amount = Number(s[1]);
+      if (!(amount > 0) || !Number.isFinite(amount)) continue;
       const r = reagOf(s[0]);
-      if (!r || !(amount > 0)) continue;
-      pour(r, amount);
+      if (r) pour(r, amount);
     }
     setMsg(null);
   }
