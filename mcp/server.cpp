@@ -177,10 +177,15 @@ void run_mcp_listener(ListenerClosure closure) {
         int fd =
             ::accept4(closure.fd, reinterpret_cast<sockaddr*>(&peer), &peer_length, SOCK_CLOEXEC);
         if (fd < 0) {
-            // The pause ends early when a connection comes in, so a waiting client is not held
-            // up, while a newer apply is still noticed within one pause.
-            pollfd waiting{closure.fd, POLLIN, 0};
-            ::poll(&waiting, 1, static_cast<int>(kAcceptPause.count()));
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // With nobody waiting the pause ends early when a connection comes in, so a
+                // client is not held up, while a newer apply is still noticed within one pause.
+                pollfd waiting{closure.fd, POLLIN, 0};
+                ::poll(&waiting, 1, static_cast<int>(kAcceptPause.count()));
+            } else {
+                // A real failure (out of descriptors, say) would wake poll at once: pause fully.
+                std::this_thread::sleep_for(kAcceptPause);
+            }
             continue;
         }
         if (peer.ss_family != AF_INET && peer.ss_family != AF_INET6) {
