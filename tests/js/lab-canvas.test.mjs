@@ -76,3 +76,33 @@ test('the backing store follows the pixel ratio up to 3', () => {
     assert.equal(cv.width, w, `ratio ${dpr}`);
   }
 });
+
+test('graduation marks turn light under a dark liquid only', () => {
+  // A context that remembers the fill colour of every text it writes.
+  function recording() {
+    const texts = [];
+    const g = { fillText: (t) => texts.push([t, g.fillStyle]), createLinearGradient: () => ({ addColorStop() {} }) };
+    const ctx = new Proxy(g, { get: (t, k) => (k in t ? t[k] : () => {}) });
+    return { cv: { clientWidth: 300, clientHeight: 260, width: 0, height: 0, getContext: () => ctx }, texts };
+  }
+  const marks = (st) => {
+    const { cv, texts } = recording();
+    const b = createBeaker(cv, { V, reduced: () => true });
+    b.show(st, null);
+    b.draw();
+    return Object.fromEntries(texts);
+  };
+  const light = 'rgba(255,255,255,0.9)';
+  const purple = pourRes(V.empty(), 'kmno4', 250).st;
+  const lum = V.color(purple).reduce((a, c, i) => a + c * [0.3, 0.59, 0.11][i], 0);
+  assert.ok(lum < 120, String(lum));
+  assert.deepEqual(Object.values(marks(purple)), [light, light, light, light]);
+  // 120 mL of it: the marks above the surface stay dark
+  const part = pourRes(V.empty(), 'kmno4', 120).st;
+  assert.deepEqual(Object.keys(marks(part)), ['50', '100', '150', '200']);
+  const m = marks(part);
+  assert.equal(m['50'], light);
+  assert.equal(m['100'], light);
+  assert.notEqual(m['150'], light);
+  assert.ok(Object.values(marks(pourRes(V.empty(), 'water', 250).st)).every((c) => c !== light));
+});
