@@ -85,8 +85,28 @@ void on_script_done(GObject* source, GAsyncResult* result, gpointer data) {
 
 struct PdfJob {
     std::function<void(std::expected<void, std::string>)> done;
-    bool finished = false;
+    bool answered = false;
+    bool released = false;
 };
+
+void answer_pdf(PdfJob* job, std::expected<void, std::string> outcome) {
+    if (job->answered) return;
+    job->answered = true;
+    if (job->done) job->done(std::move(outcome));
+}
+
+void on_pdf_failed(WebKitPrintOperation*, GError* error, gpointer data) {
+    answer_pdf(static_cast<PdfJob*>(data),
+               std::unexpected(std::string(error ? error->message : "printing failed")));
+}
+
+void on_pdf_finished(WebKitPrintOperation* op, gpointer data) {
+    auto* job = static_cast<PdfJob*>(data);
+    answer_pdf(job, {});
+    if (job->released) return;
+    job->released = true;
+    post_to_main([op] { g_object_unref(op); });
+}
 
 }  // namespace
 
@@ -179,6 +199,7 @@ void GtkWebView::print_to_pdf(const std::filesystem::path& path,
     }
     auto* settings = gtk_print_settings_new();
     gtk_print_settings_set_printer(settings, "Print to File");
+    gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
@@ -193,23 +214,13 @@ void GtkWebView::print_to_pdf(const std::filesystem::path& path,
     webkit_print_operation_set_page_setup(op, setup);
     g_object_unref(settings);
     g_object_unref(setup);
+    // The job lives as long as the operation; each signal may come more than once or not at all,
+    // so the first outcome wins and our reference is dropped from the loop, once.
     auto* job = new PdfJob{std::move(done)};
-    g_signal_connect(op, "failed",
-                     G_CALLBACK(+[](WebKitPrintOperation*, GError* err, gpointer data) {
-                         auto* job = static_cast<PdfJob*>(data);
-                         if (!job->finished && job->done)
-                             job->done(std::unexpected(std::string(err->message)));
-                         job->finished = true;
-                     }),
-                     job);
-    g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, gpointer data) {
-                         auto* job = static_cast<PdfJob*>(data);
-                         if (!job->finished && job->done) job->done({});
-                         job->finished = true;
-                         delete job;
-                         g_object_unref(op);
-                     }),
-                     job);
+    g_object_set_data_full(G_OBJECT(op), "vintrelle-pdf-job", job,
+                           [](gpointer data) { delete static_cast<PdfJob*>(data); });
+    g_signal_connect(op, "failed", G_CALLBACK(on_pdf_failed), job);
+    g_signal_connect(op, "finished", G_CALLBACK(on_pdf_finished), job);
     webkit_print_operation_print(op);
 }
 

@@ -109,6 +109,13 @@ struct ControlServer::Impl {
             else
                 done = window->minimize();
             reply(done ? ok() : fail(done.error()));
+        } else if (op == "print-pdf") {
+            auto window = app->window(request.value("window", "main"));
+            if (!window) return reply(fail("no window " + request.value("window", "main")));
+            window->webview()->print_to_pdf(request.value("path", ""),
+                                            [reply](std::expected<void, std::string> done) {
+                                                reply(done ? ok() : fail(done.error()));
+                                            });
         } else if (op == "close") {
             auto window = app->window(request.value("window", "main"));
             if (!window) return reply(fail("no window " + request.value("window", "main")));

@@ -13,6 +13,7 @@
 //   {"op":"activate-menu-item","window":"main","id":"open"}  (the real menu widget)
 //   {"op":"key","window":"main","accelerator":"CmdOrCtrl+O"}  (a key press through GTK)
 //   {"op":"minimize","window":"help"}
+//   {"op":"print-pdf","window":"main","path":"/tmp/x.pdf"}  -> {"ok":true} once the file is written
 //   {"op":"close","window":"help"}  -> {"ok":true}  (as if the user closed the window)
 //   {"op":"quit"}              -> {"ok":true}, then the application exits with code 0
 // Nothing of this is in the production executable.
