@@ -73,7 +73,9 @@ class WebView {
 
     // Main thread. Prints the shown page to a PDF file (A4, backgrounds printed) without any
     // dialog. `done` is called later on the main thread, once, with the outcome of the print
-    // operation.
+    // operation. The file may still be being written when `done` reports success: callers that
+    // need the whole file wait until it is complete. A page that lays out no page at all fails
+    // with WebKit's "Invalid page range".
     virtual void print_to_pdf(const std::filesystem::path& path,
                               std::function<void(std::expected<void, std::string>)> done) = 0;
 };
