@@ -32,7 +32,7 @@ describe('page commands in the running application', () => {
     assert.deepEqual(await labels(), ['main']);
   });
 
-  test('application pages open as page-0 then page-1 at 1100 wide', async () => {
+  test('application pages open as page-0 then page-1 at 1100 x 820', async () => {
     const url = 'vintrelle://localhost/help.html';
     assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
     assert.deepEqual(await app.invoke('open_page', { url: url + '#again' }), { ok: true, value: null });
@@ -40,9 +40,7 @@ describe('page commands in the running application', () => {
     assert.deepEqual(windows.map((w) => w.label), ['main', 'page-0', 'page-1']);
     await app.waitForLoad('page-0', url);
     await app.waitForLoad('page-1', url + '#again');
-    const [width, height] = await app.eval('return [innerWidth, innerHeight]', 'page-0');
-    assert.equal(width, 1100);
-    assert.ok(height > 700 && height <= 820, `inner height ${height}`);
+    assert.deepEqual(await app.eval('return [innerWidth, innerHeight]', 'page-0'), [1100, 820]);
     assert.deepEqual(await openerUrls(), []);
   });
 
