@@ -1,7 +1,7 @@
 // The application as a whole: start-up, the page served from the asset store, the command
 // channel, the navigation policy and the mode switch, with real web views on the display.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -123,4 +123,29 @@ test('--MCP-BRIDGE in capitals starts the desktop application', async (t) => {
   const app = await startApp({ args: ['--MCP-BRIDGE'] });
   t.after(() => app.quit());
   assert.deepEqual((await app.windows()).map((w) => w.label), ['main']);
+});
+
+test('raw bytes from the page reach the shell as a bytes payload, not as keyed arguments', async (t) => {
+  const app = await startApp();
+  t.after(() => app.quit());
+  const answer = await app.eval(`try {
+      await window.__KX_IPC__.invoke('open_page', new TextEncoder().encode('{"url":"x"}'), { headers: { 'X-File-Name': 'a.pexa' } });
+      return 'resolved';
+    } catch (e) { return e.message; }`);
+  assert.equal(answer, 'invalid args `url` for command `open_page`: command open_page expected a value for key url but the IPC call used a bytes payload');
+});
+
+test('a window prints its page to an A4 PDF without a dialog', async (t) => {
+  const app = await startApp();
+  t.after(() => app.quit());
+  assert.deepEqual(await app.invoke('open_page', { url: 'data:text/html,<h1>Silent print</h1>' }), { ok: true, value: null });
+  await app.waitForLoad('page-0');
+  const path = join(app.home, 'page.pdf');
+  await app.request({ op: 'print-pdf', window: 'page-0', path });
+  // The print operation ends before the file is complete; poppler reads it once it is.
+  const info = await waitFor(() => {
+    try { return execFileSync('pdfinfo', [path], { stdio: ['ignore', 'pipe', 'ignore'] }).toString(); } catch { return null; }
+  }, { what: 'a complete PDF' });
+  assert.match(info, /Page size:\s+595(\.\d+)? x 842(\.\d+)? pts \(A4\)/);
+  assert.match(execFileSync('pdftotext', [path, '-']).toString(), /Silent print/);
 });
