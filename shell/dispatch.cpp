@@ -35,10 +35,6 @@ constexpr std::array<Entry, 11> kCommands{{
 
 const Entry& entry(Command command) { return kCommands[static_cast<std::size_t>(command)]; }
 
-std::expected<void, std::string> origin_check(const std::optional<std::string>& url) {
-    return check_origin(url);
-}
-
 CommandResult run_now(Command command, const platform::Invoke& call) {
     switch (command) {
         case Command::open_page:
@@ -48,9 +44,9 @@ CommandResult run_now(Command command, const platform::Invoke& call) {
         case Command::opened_files:
             return opened_files(call);
         case Command::mcp_settings:
-            return mcp::mcp_settings(call, origin_check);
+            return mcp::mcp_settings(call, check_origin);
         case Command::mcp_reply:
-            return mcp::mcp_reply(call, origin_check);
+            return mcp::mcp_reply(call, check_origin);
         default:
             return std::unexpected(not_available_text(call.command));
     }
@@ -80,7 +76,7 @@ bool dispatch_command(platform::Invoke& call) {
     bool handed = platform::Executor::global().spawn([owned, which] {
         if (which == Command::mcp_configure)
             owned->resolver.answer(
-                mcp::mcp_configure(*owned, origin_check, mcp::executor_blocking_pool()));
+                mcp::mcp_configure(*owned, check_origin, mcp::executor_blocking_pool()));
         else
             owned->resolver.answer(run_task_command(which, *owned));
     });
