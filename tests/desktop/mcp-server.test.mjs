@@ -2,7 +2,7 @@
 // and come back with the page's answer, or with the not-ready answer when the page has no
 // answerer or the window is closed; the settings commands from the page.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { join } from 'node:path';
@@ -148,7 +148,7 @@ test('the settings commands show the server and change it, saving every change',
   const status = await app.invoke('mcp_settings');
   assert.equal(status.ok, true);
   assert.deepEqual(Object.keys(status.value), ['enabled', 'error', 'exe', 'key', 'listening', 'name', 'port']);
-  assert.deepEqual(status.value, { enabled: true, error: null, exe: TEST_APP, key: KEY, listening: true, name: 'vintrelle', port });
+  assert.deepEqual(status.value, { enabled: true, error: null, exe: realpathSync(TEST_APP), key: KEY, listening: true, name: 'vintrelle', port });
 
   assert.deepEqual(await app.invoke('mcp_configure', { enabled: true, port: 1023 }), { ok: false, error: 'Θύρα από 1024 έως 65535.' });
   assert.deepEqual(JSON.parse(readFileSync(settingsFile(home), 'utf8')), { enabled: false, key: KEY, port });
