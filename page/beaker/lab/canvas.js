@@ -152,17 +152,25 @@ export function createBeaker(cv, o) {
       g.fill();
     }
 
+    // the glass is clear: white behind it, so that a nearly colourless liquid still shows
+    g.fillStyle = 'rgba(255,255,255,0.85)';
+    g.fillRect(x0, top, bw, inner);
+
     // liquid
     const lh = cur.lvl * FILL * inner;
     const ly = bot - lh;
     if (lh > 0.5) {
       const grd = g.createLinearGradient(0, ly, 0, bot);
-      grd.addColorStop(0, rgb(cur.col, 0.78));
-      grd.addColorStop(1, rgb(cur.col.map((c) => c * 0.9), 0.92));
+      grd.addColorStop(0, rgb(cur.col.map((c) => c * 0.94)));
+      grd.addColorStop(1, rgb(cur.col.map((c) => c * 0.82)));
       g.fillStyle = grd;
       g.fillRect(x0 + 2, ly, bw - 4, lh - 2);
-      g.fillStyle = 'rgba(255,255,255,0.35)';
-      g.fillRect(x0 + 2, ly, bw - 4, 2);
+      g.strokeStyle = 'rgba(40,90,160,0.55)';
+      g.lineWidth = 1.5;
+      g.beginPath();
+      g.moveTo(x0 + 2, ly);
+      g.lineTo(x1 - 2, ly);
+      g.stroke();
     }
 
     // sediment: layers proportional to mass
@@ -180,6 +188,13 @@ export function createBeaker(cv, o) {
         g.lineTo(x1 - 2, y);
         g.closePath();
         g.fill();
+        // an edge, so that a white solid still shows on a pale liquid
+        g.strokeStyle = 'rgba(70,75,85,0.7)';
+        g.lineWidth = 1;
+        g.beginPath();
+        g.moveTo(x0 + 2, y - h);
+        g.quadraticCurveTo(cw / 2, y - h - 3, x1 - 2, y - h);
+        g.stroke();
         y -= h;
       }
     }

@@ -24,6 +24,12 @@ export const MSG = {
   burFrom: 'Από την προχοΐδα: ',
 };
 
+// Observations as one sentence: "Σχηματίζεται λευκό ίζημα· βγαίνουν φυσαλίδες."
+const sentence = (obs) => {
+  if (!obs.length) return 'Καμία ορατή αλλαγή.';
+  const t = obs.join('· ');
+  return t[0].toUpperCase() + t.slice(1) + '.';
+};
 const T0 = () => ({ p: [], gas: {}, evs: 0, a: [], s: [] });
 const clone = (x) => JSON.parse(JSON.stringify(x));
 
@@ -106,7 +112,7 @@ export function createCore(o) {
     let entry;
     if (b.ex && b.ex.ion && !res.dry && o.I) {
       const obs = o.I.observe(old, res);
-      entry = { title, ev: [], notes: [], bad: [], txt: obs.length ? obs.join('· ') + '.' : 'Καμία ορατή αλλαγή.', lz: null, fresh: true };
+      entry = { title, ev: [], notes: [], bad: [], txt: sentence(obs), lz: null, fresh: true };
     } else {
       entry = buildEntry(V, { title, res, r: extra.r, before: old, cfg: cfg(), grade: o.grade(), heat: extra.heat, cool: extra.cool, sodium: extra.r && extra.r.id === 'mNa' });
       entry.lz = solverLink(res, extra.r);
@@ -315,7 +321,7 @@ export function createCore(o) {
     let entry;
     if (b.ex && b.ex.ion && o.I) {
       const obs = o.I.observe(t.base, res);
-      entry = { title, ev: [], notes: [], bad: [], txt: obs.length ? obs.join('· ') + '.' : 'Καμία ορατή αλλαγή.', lz: null, fresh: true };
+      entry = { title, ev: [], notes: [], bad: [], txt: sentence(obs), lz: null, fresh: true };
     } else {
       entry = buildEntry(V, { title, res, r: t.r, before: t.base, cfg: cfg(), grade: o.grade() });
     }
