@@ -114,8 +114,11 @@ void run(std::vector<std::string> args, Services services) {
     if (!app) fatal("the app could not start: " + app.error());
     if (services.on_built) services.on_built(*app);
     int code = platform::run(*app);
+    // Threads that nothing stops (MCP listener and connections, blocking jobs) may still run: end
+    // without running static destructors under them.
     std::fflush(stdout);
-    std::exit(code);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 }  // namespace shell
