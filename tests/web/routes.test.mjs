@@ -184,3 +184,22 @@ test('the bench bar scrolls its pressed button to 60 px from its left edge', () 
   });
   assert.ok(Math.abs(offset - 60) <= 1, 'offset ' + offset);
 }));
+
+test('storage that refuses every read and write leaves grades, routes and looks working for the page', () => fresh(async ctx => {
+  await ctx.addInitScript(() => {
+    const no = () => { throw new DOMException('denied', 'SecurityError'); };
+    Storage.prototype.getItem = no;
+    Storage.prototype.setItem = no;
+  });
+  const page = await open(ctx, srv.url + '#/l3/thermo');
+  const got = await page.evaluate(() => ({
+    grade: Level.id, bench: Nav.v, hash: location.hash, look: document.documentElement.getAttribute('data-look'),
+  }));
+  assert.deepEqual(got, { grade: 'l3', bench: 'thermo', hash: '#thermo', look: 'notebook' });
+  await page.click('#grd button[data-g="b"]');
+  assert.equal(await page.evaluate(() => Level.id), 'b');
+  await page.click('.lookbtn');
+  await page.click('.lookmenu [data-look="aegean"]');
+  assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-look')), 'aegean');
+  assert.deepEqual(page.errors, []);
+}));
