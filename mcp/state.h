@@ -79,6 +79,12 @@ class ReplySender {
 // The one server state of a run. Each lock guards one field and no code holds two at once.
 struct McpState {
     explicit McpState(McpSettings settings) : config(std::move(settings)) {}
+    McpState(const McpState&) = delete;
+    McpState& operator=(const McpState&) = delete;
+    // A running listener holds the state itself, so only an ended one can be left here.
+    ~McpState() {
+        if (listener && listener->joinable()) listener->detach();
+    }
 
     std::mutex status_lock;
     ListenStatus status = Running{false};
