@@ -8,12 +8,8 @@
 #include <system_error>
 
 #include "package/context.h"
-#include "shell/setup.h"
-
-#if __has_include("shell/dispatch.h")
 #include "shell/dispatch.h"
-#define VINTRELLE_HAVE_DISPATCH 1
-#endif
+#include "shell/setup.h"
 
 namespace shell {
 
@@ -100,11 +96,7 @@ void run(std::vector<std::string> args, Services services) {
     if (!builder.manage(std::make_shared<update::Pending>()))
         fatal("state vintrelle::update::Pending is already managed");
 
-#ifdef VINTRELLE_HAVE_DISPATCH
     builder.on_command([](platform::Invoke& call) { return dispatch_command(call); });
-#else
-    builder.on_command([](platform::Invoke&) { return false; });
-#endif
     builder.setup([files = std::move(file_args)](const platform::AppHandle& app) mutable {
         return setup(app, std::move(files));
     });

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,21 +12,12 @@
 #include "platform/testing/scripted_dialogs.h"
 #include "shell/run.h"
 
-#if __has_include("mcp/bridge.h")
 #include "mcp/bridge.h"
-#define VINTRELLE_HAVE_BRIDGE 1
-#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     if (shell::is_bridge_mode(args)) {
-#ifdef VINTRELLE_HAVE_BRIDGE
         bridge::run_bridge();
-#else
-        std::string line;
-        while (std::getline(std::cin, line)) {
-        }
-#endif
         return 0;
     }
     auto dialogs = std::make_shared<platform::testing::ScriptedDialogs>();
