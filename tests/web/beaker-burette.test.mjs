@@ -123,6 +123,12 @@ test('the titration exercise hides the answer, marks within 2 %, says near or fa
   // a student reading the curve finds the end point at 20 mL × 0.6 M / 1 M = 12 mL
   const [at] = equiv(await curvePoints(page));
   assert.ok(Math.abs(at - 12) < 0.3, String(at));
+  // emptying the beaker brings the same sample back; undo never goes behind it
+  await page.click('#v-potiri #bClear');
+  assert.equal(await text(page, 'mV'), '50 mL');
+  while (!(await page.isDisabled('#v-potiri #bUndo'))) await page.click('#v-potiri #bUndo');
+  assert.equal(await text(page, 'mV'), '50 mL');
+  for (let i = 0; i < 4; i++) await drop(page, 5);
 
   const answer = async (t) => { await page.fill('#v-potiri #exIn', t); await page.click('#v-potiri [data-go="chk"]'); return text(page, 'exF'); };
   assert.match(await answer('μισό'), /θετικό αριθμό/);

@@ -208,6 +208,11 @@ export function createCore(o) {
       b.st = o.I.sample(b.ex.kind, b.ex.ans);
       b.ex.prev = b.st;
       b.log = [];
+    } else if (b.ex && b.ex.tit) {
+      b.st = b.ex.st0;
+      b.ex.prev = b.st;
+      b.log = b.ex.log0.slice();
+      b.tr = clone(b.ex.tr0);
     } else {
       b.st = V.empty();
       b.log = [];
@@ -367,6 +372,11 @@ export function createCore(o) {
     pour(ind, EXD);
     // The sample's concentration is the exercise's secret: the log tells what was poured, not how strong.
     for (const l of b.log) l.title = l.title.replace(/ [0-9,]+\u00a0M,/, ',');
+    // the set-up is no step of the student's: undo stops at it, and emptying brings it back
+    b.hist = [];
+    b.ex.st0 = b.st;
+    b.ex.log0 = b.log.slice();
+    b.ex.tr0 = clone(b.tr);
     openBurette(V.SHELF.find((r) => r.id === e.t));
     return b.ex;
   }
