@@ -78,9 +78,11 @@ std::vector<std::string> collect_file_args(const std::vector<std::string>& args)
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::error_code ec;
-        // status() follows links; a folder or anything unreadable is left out.
+        // status() follows links. What counts is that the path can be looked at and is no
+        // folder; the setup hook's extension test decides what becomes a document.
         auto status = std::filesystem::status(args[i], ec);
-        if (!ec && std::filesystem::is_regular_file(status)) files.push_back(args[i]);
+        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+            files.push_back(args[i]);
     }
     return files;
 }

@@ -40,8 +40,8 @@ struct Opened {
 // Any thread. True when an argument (the program path included) equals "--mcp-bridge" exactly.
 bool is_bridge_mode(const std::vector<std::string>& args);
 
-// Any thread. The arguments after the program path that name existing regular files (links
-// followed), unchanged and in order.
+// Any thread. The arguments after the program path that name existing files: the path's
+// metadata can be read (links followed) and it is not a folder. Unchanged and in order.
 std::vector<std::string> collect_file_args(const std::vector<std::string>& args);
 
 // What the GUI start is given besides the arguments: the production main passes the GTK dialogs

@@ -33,7 +33,7 @@ TEST(ModeSwitch, BridgeWhenAnyArgumentIsExactlyTheBridgeWord) {
     }
 }
 
-TEST(FileArgs, KeepsExistingRegularFilesInOrderAndNeverTheProgramPath) {
+TEST(FileArgs, KeepsExistingFilesThatAreNoFolderInOrderAndNeverTheProgramPath) {
     auto dir = fs::temp_directory_path() / ("startup-test-" + std::to_string(::getpid()));
     fs::create_directories(dir / "folder.pexa");
     std::ofstream(dir / "a.pexa") << "{}";
@@ -48,10 +48,13 @@ TEST(FileArgs, KeepsExistingRegularFilesInOrderAndNeverTheProgramPath) {
                                      "--flag",
                                      (dir / "link.pexa").string(),
                                      (dir / "dangling.pexa").string(),
+                                     "/dev/null",
                                      (dir / "a.pexa").string()};
     auto kept = shell::collect_file_args(args);
+    // Anything that is there and is no folder is kept (a device too); missing paths, dangling
+    // links, folders and options are not.
     std::vector<std::string> expected = {(dir / "notes.txt").string(), (dir / "link.pexa").string(),
-                                         (dir / "a.pexa").string()};
+                                         "/dev/null", (dir / "a.pexa").string()};
     EXPECT_EQ(kept, expected);
     fs::remove_all(dir);
 }
