@@ -21,6 +21,11 @@ test('in the shell the page is a desktop app without a service worker, drawn at 
       grade: Level.id, bench: Nav.v,
     }`);
   assert.deepEqual(got, { cls: true, workers: 0, desktop: 'object', kx: 'object', share: 'undefined', grade: 'g', bench: 'potiri' });
+  // The home link starts the laboratory afresh inside the window, at the grade kept from before.
+  await app.eval(`Level.set('l1'); location.hash = 'aeria'; document.querySelector('a.orlalink').click(); return true`);
+  await app.waitForLoad('main', 'vintrelle://localhost/index.html');
+  await waitFor(() => app.eval('return window.Nav && Nav.v'), { what: 'the page to be drawn' });
+  assert.deepEqual(await app.eval('return [Level.id, Nav.v, location.href]'), ['l1', 'potiri', 'vintrelle://localhost/index.html']);
 });
 
 test('a download named Τρίγωνο.sheet.json is sent to save_file as Τρίγωνο.pexa', async (t) => {
