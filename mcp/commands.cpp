@@ -152,32 +152,6 @@ std::expected<nlohmann::json, std::string> mcp_reply(const platform::Invoke& cal
     return nullptr;
 }
 
-bool is_mcp_command(std::string_view name) {
-    return name == "mcp_settings" || name == "mcp_configure" || name == "mcp_reply";
-}
-
-bool handle_command(platform::Invoke& call, OriginCheck check_origin) {
-    if (call.command == "mcp_settings") {
-        call.resolver.answer(mcp_settings(call, check_origin));
-        return true;
-    }
-    if (call.command == "mcp_reply") {
-        call.resolver.answer(mcp_reply(call, check_origin));
-        return true;
-    }
-    if (call.command == "mcp_configure") {
-        platform::Resolver resolver = call.resolver;
-        auto task = [moved = std::move(call), check = std::move(check_origin)]() {
-            moved.resolver.answer(mcp_configure(moved, check, executor_blocking_pool()));
-        };
-        if (!platform::Executor::global().spawn(std::move(task))) {
-            resolver.reject("the task executor has stopped");
-        }
-        return true;
-    }
-    return false;
-}
-
 bool mcp_forced_on() {
     const char* value = std::getenv("KX_MCP");
     return value != nullptr && std::string_view(value) == "1";

@@ -52,14 +52,6 @@ std::expected<nlohmann::json, std::string> mcp_configure(const platform::Invoke&
 std::expected<nlohmann::json, std::string> mcp_reply(const platform::Invoke& call,
                                                      const OriginCheck& check_origin);
 
-// Whether `name` is one of the three.
-bool is_mcp_command(std::string_view name);
-
-// For the dispatcher: runs `mcp_settings` and `mcp_reply` at once and answers them; moves
-// `mcp_configure` into a task of its own on the executor. False for any other name (nothing
-// happens then).
-bool handle_command(platform::Invoke& call, OriginCheck check_origin);
-
 // Steps of the setup hook: load the settings, make and save a key when none is stored, the
 // KX_MCP override for this run, register the state and apply it (on the calling thread).
 void setup_mcp(const platform::AppHandle& app);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <thread>
 
@@ -39,13 +38,6 @@ std::expected<void, std::string> app_pages_only(const std::optional<std::string>
     if (url && url->starts_with("vintrelle://localhost/")) return {};
     return std::unexpected(std::string("not allowed"));
 }
-
-struct Captured : platform::Resolver::Sink {
-    std::promise<std::pair<bool, nlohmann::json>> answer;
-    void deliver(bool ok, nlohmann::json value) override {
-        answer.set_value({ok, std::move(value)});
-    }
-};
 
 class McpCommands : public ::testing::Test {
   protected:
@@ -264,6 +256,16 @@ TEST_F(McpCommands, BlockingPoolFailureFailsTheCommand) {
     EXPECT_EQ(result.error(), "blocking task failed: executor stopped");
 }
 
+TEST_F(McpCommands, ApplyRunsOnTheExecutorsBlockingPool) {
+    auto state = register_state({kStoredKey, 9100, false});
+    std::uint16_t port = spare_port();
+    auto status = mcp::mcp_configure(call("mcp_configure", {{"enabled", true}, {"port", port}}),
+                                     app_pages_only, mcp::executor_blocking_pool());
+    ASSERT_TRUE(status.has_value()) << status.error();
+    EXPECT_EQ((*status)["listening"], true);
+    EXPECT_EQ(state->generation.load(), 1u);
+}
+
 TEST_F(McpCommands, ReplyDeliversWhatThePageSent) {
     auto state = register_state({kStoredKey, 9100, false});
     struct Case {
@@ -317,32 +319,6 @@ TEST_F(McpCommands, ReplyForNobodyOrFromOutsideChangesNothing) {
         mcp::mcp_reply(call("mcp_reply", {{"body", "{}"}}), app_pages_only).error(),
         "invalid args `id` for command `mcp_reply`: command mcp_reply missing required key id");
     EXPECT_EQ(state->pending_replies.size(), 1u);
-}
-
-TEST_F(McpCommands, HandleCommandAnswersThroughTheResolver) {
-    register_state({kStoredKey, 9100, false});
-    auto sink = std::make_shared<Captured>();
-    auto future = sink->answer.get_future();
-    auto settings = call("mcp_settings");
-    settings.resolver = platform::Resolver(sink);
-    EXPECT_TRUE(mcp::handle_command(settings, app_pages_only));
-    auto [ok, value] = future.get();
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(value["port"], 9100);
-
-    // The task runs on the executor and answers later.
-    auto task_sink = std::make_shared<Captured>();
-    auto task_future = task_sink->answer.get_future();
-    auto configure = call("mcp_configure", {{"enabled", false}, {"port", 80}});
-    configure.resolver = platform::Resolver(task_sink);
-    EXPECT_TRUE(mcp::handle_command(configure, app_pages_only));
-    ASSERT_EQ(task_future.wait_for(10s), std::future_status::ready);
-    auto [task_ok, task_value] = task_future.get();
-    EXPECT_FALSE(task_ok);
-    EXPECT_EQ(task_value, "Θύρα από 1024 έως 65535.");
-
-    auto other = call("open_page");
-    EXPECT_FALSE(mcp::handle_command(other, app_pages_only));
 }
 
 TEST_F(McpCommands, HandOffGoesToTheMainWindowAndAFailedScriptIsNotReadyAtOnce) {
