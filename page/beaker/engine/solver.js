@@ -181,6 +181,7 @@ function attempt(P, maxStep, muFactor, offset) {
   const nk = P.aqIds.length;
   const np = P.phIds.length;
   const N = nc + np;
+  const o = np;
   const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
   const x = new Float64Array(nc);
   const n = new Float64Array(np);
@@ -215,9 +216,12 @@ function attempt(P, maxStep, muFactor, offset) {
       conc[k] = Math.exp(Math.min(e, EXP_CAP));
     }
     for (let i = 0; i < N; i++) J[i].fill(0);
+    // The phases come first in the linear system, the components after them. It is the same
+    // system; eliminating a phase column touches only the few rows of its own components, where
+    // components first would fill the whole phase block in (the proton row meets every hydroxide).
     // Mass balance: r_i = total_i − V·Σ_k ν_ki·c_k − Σ_j a_ji·n_j,
-    // J[i][i'] = Σ_k V·c_k·ν_ki·ν_ki', J[i][nc+j] = a_ji.
-    for (let i = 0; i < nc; i++) { rhs[i] = tot[i]; scale[i] = 1e-14; }
+    // J[i][i'] = Σ_k V·c_k·ν_ki·ν_ki', J[i][j] = a_ji (rows and columns of components at o + i).
+    for (let i = 0; i < nc; i++) { rhs[o + i] = tot[i]; scale[i] = 1e-14; }
     for (let k = 0; k < nk; k++) {
       const v = V * conc[k];
       const a = aqStart[k];
@@ -225,38 +229,38 @@ function attempt(P, maxStep, muFactor, offset) {
       for (let p = a; p < b; p++) {
         const i = aqIdx[p];
         const vn = v * aqNu[p];
-        rhs[i] -= vn;
+        rhs[o + i] -= vn;
         scale[i] += Math.abs(vn);
-        const Ji = J[i];
-        for (let q = a; q < b; q++) Ji[aqIdx[q]] += vn * aqNu[q];
+        const Ji = J[o + i];
+        for (let q = a; q < b; q++) Ji[o + aqIdx[q]] += vn * aqNu[q];
       }
     }
     for (let j = 0; j < np; j++) {
       for (let p = phStart[j]; p < phStart[j + 1]; p++) {
         const i = phIdx[p];
         const an = phNu[p] * n[j];
-        rhs[i] -= an;
+        rhs[o + i] -= an;
         scale[i] += 1e-7 * Math.abs(an);
-        J[i][nc + j] = phNu[p];
+        J[o + i][j] = phNu[p];
       }
     }
     let worstR = 0;
     for (let i = 0; i < nc; i++) {
-      const e = Math.abs(rhs[i]) / scale[i];
+      const e = Math.abs(rhs[o + i]) / scale[i];
       if (e > worstR || e !== e) worstR = e;
     }
     // Saturation: ρ_j = Σ a_ji·x_i + s_j − ln K_j; linearised with n·Δs + s·Δn = μ − n·s.
     let worstRho = 0;
     let worstNS = 0;
     for (let j = 0; j < np; j++) {
-      const row = J[nc + j];
+      const row = J[j];
       let rho = s[j] - phLnK[j];
       for (let p = phStart[j]; p < phStart[j + 1]; p++) {
         rho += phNu[p] * x[phIdx[p]];
-        row[phIdx[p]] = phNu[p];
+        row[o + phIdx[p]] = phNu[p];
       }
-      row[nc + j] = -s[j] / n[j];
-      rhs[nc + j] = -rho - mu / n[j] + s[j];
+      row[j] = -s[j] / n[j];
+      rhs[j] = -rho - mu / n[j] + s[j];
       worstRho = Math.max(worstRho, Math.abs(rho));
       worstNS = Math.max(worstNS, n[j] * s[j]);
     }
@@ -266,18 +270,18 @@ function attempt(P, maxStep, muFactor, offset) {
 
     gaussSolve(J, rhs);
     let big = 0;
-    for (let i = 0; i < nc; i++) big = Math.max(big, Math.abs(rhs[i]));
+    for (let i = 0; i < nc; i++) big = Math.max(big, Math.abs(rhs[o + i]));
     let alpha = big > 0 ? Math.min(1, maxStep / big) : 1;
     // Keep n and s positive: go at most 95 % of the way to zero.
     for (let j = 0; j < np; j++) {
-      const dn = rhs[nc + j];
+      const dn = rhs[j];
       ds[j] = (mu - n[j] * s[j] - s[j] * dn) / n[j];
       if (dn < 0) alpha = Math.min(alpha, (-0.95 * n[j]) / dn);
       if (ds[j] < 0) alpha = Math.min(alpha, (-0.95 * s[j]) / ds[j]);
     }
-    for (let i = 0; i < nc; i++) x[i] += alpha * rhs[i];
+    for (let i = 0; i < nc; i++) x[i] += alpha * rhs[o + i];
     for (let j = 0; j < np; j++) {
-      n[j] += alpha * rhs[nc + j];
+      n[j] += alpha * rhs[j];
       s[j] += alpha * ds[j];
     }
     if (alpha > 0.5 && mu > 1e-14) mu = Math.max(1e-14, mu * muFactor);
@@ -310,6 +314,12 @@ export function gaussSolve(A, b) {
     for (let j = 0; j < N; j++) row[j] /= m;
     b[i] /= m;
   }
+  // The speciation matrices are mostly zeros (a species ties only the few components it is made
+  // of, a phase row only its own composition), and they stay sparse through the elimination: the
+  // update of a row needs only the columns where the pivot row is not zero. Skipping the others
+  // changes no value, as subtracting f·0 leaves an entry as it is for any finite f, and |f| ≤ 1
+  // under partial pivoting; a NaN factor still takes the whole row, as the plain form does.
+  const cols = new Int32Array(N);
   for (let k = 0; k < N; k++) {
     let p = k;
     let best = Math.abs(A[k][k]);
@@ -323,13 +333,20 @@ export function gaussSolve(A, b) {
     }
     const rk = A[k];
     const piv = rk[k] === 0 ? PIVOT_FLOOR : rk[k];
+    let nnz = 0;
+    for (let j = k + 1; j < N; j++) if (rk[j] !== 0) cols[nnz++] = j;
+    const bk = b[k];
     for (let i = k + 1; i < N; i++) {
       const ri = A[i];
       const f = ri[k] / piv;
       if (f === 0) continue;
       ri[k] = 0;
-      for (let j = k + 1; j < N; j++) ri[j] -= f * rk[j];
-      b[i] -= f * b[k];
+      if (f !== f) {
+        for (let j = k + 1; j < N; j++) ri[j] -= f * rk[j];
+      } else {
+        for (let q = 0; q < nnz; q++) { const j = cols[q]; ri[j] -= f * rk[j]; }
+      }
+      b[i] -= f * bk;
     }
   }
   for (let i = N - 1; i >= 0; i--) {
