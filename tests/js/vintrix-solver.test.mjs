@@ -319,3 +319,26 @@ test('every solid that equilibrate shows holds its share of a component', () => 
   assert.ok(dropped.length > 0, JSON.stringify(raw.s));
   assert.equal(seen.ok, true);
 });
+
+test('a phase that can hold only a trace: the equilibrium is still found', () => {
+  // [name, totals, V, t, solids expected]
+  const cases = [
+    // Iron(II) nearly used up by aluminium: Fe(OH)2 is a candidate that can hold at most 1e-9 mol.
+    ['iron(II) traces with aluminium sulfate', { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-9, SO4: 0.003 }, 0.011, 43.5, ['AlOH3']],
+    ['less iron(II) still', { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-10, SO4: 0.003 }, 0.011, 43.5, ['AlOH3']],
+    // Traces that do precipitate.
+    ['half a micromole of silver in chloride', { Ag: 5e-7, NO3: 5e-7, Na: 0.001, Cl: 0.001 }, 0.1, 25, ['AgCl']],
+    ['lead traces in iodide', { Pb: 2e-7, NO3: 4e-7, K: 0.004, I: 0.004 }, 0.03, 25, ['PbI2']],
+    ['iron(III) traces in base', { Fe3: 3e-7, Cl: 9e-7, Na: 0.002, H: -0.002 }, 0.05, 25, ['FeOH3']],
+    ['silver too dilute for its chloride', { Ag: 5e-10, NO3: 5e-10, Na: 0.001, Cl: 0.001 }, 0.1, 25, []],
+  ];
+  for (const [name, T, V, t, solids] of cases) {
+    const r = Vintrix.equil(T, V, t, {}, null);
+    assert.equal(r.ok, true, name);
+    assert.deepEqual(Object.keys(r.s).sort(), solids, name);
+    checkEquilibrium(name, T, V, t, r);
+  }
+  // Started as every other beaker (0.001 mol of each phase), no row of the table gets there.
+  const [, T, V, t] = cases[0];
+  assert.equal(RESTART.some((row) => solveOnce(T, V, t, {}, null, ...row).ok), false);
+});

@@ -22,6 +22,10 @@ const MAX_ITER = 250;
 const EXP_CAP = 60;
 const PIVOT_FLOOR = 1e-300;
 const ACTIVE_TOTAL = 1e-11;
+/** Start amount of every phase, mol, and the start of the barrier. */
+const START_AMOUNT = 0.001;
+/** A phase that can hold less than this, mol, starts at its own size. */
+const TRACE = 1e-6;
 
 const COMP_IDS = Object.keys(COMP);
 const NCOMP = COMP_IDS.length;
@@ -174,9 +178,10 @@ function invalid(V) {
  * @param {number} maxStep largest change of any ln concentration in one step
  * @param {number} muFactor barrier reduction per good step (0…1)
  * @param {number} offset ln units the start of each non-proton component lies below its total
+ * @param {Float64Array | null} [start] start amount of each phase, mol (0.001 each when null)
  * @returns {Speciation}
  */
-function attempt(P, maxStep, muFactor, offset) {
+function attempt(P, maxStep, muFactor, offset, start = null) {
   const { nc, tot, V } = P;
   const nk = P.aqIds.length;
   const np = P.phIds.length;
@@ -201,10 +206,13 @@ function attempt(P, maxStep, muFactor, offset) {
   for (let j = 0; j < np; j++) {
     let ax = 0;
     for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
-    n[j] = 0.001;
+    n[j] = start ? start[j] : START_AMOUNT;
     s[j] = Math.max(1, phLnK[j] - ax);
   }
-  let mu = 0.001;
+  // Phases started at their own size bring the barrier down to the smallest of them: n·s = μ
+  // cannot hold near a phase that may hold far less than μ mol.
+  let mu = START_AMOUNT;
+  if (start) for (let j = 0; j < np; j++) mu = Math.min(mu, start[j]);
   let ok = false;
   let it = 0;
 
@@ -411,6 +419,19 @@ export function equil(totals, V, t, flags, exclude) {
 function equilWith(P, rows) {
   /** @type {Speciation | null} */
   let last = null;
+  // A phase whose components are present only in traces, far below the 0.001 mol every phase
+  // starts with, keeps the barrier where no step can reach: n·s = μ wants a slack of μ/n ln
+  // units, every step is cut to a fraction of that largest change, so μ never falls and attempt
+  // after attempt runs out (iron(II) nearly used up by a metal, in a redox trial). Such a beaker
+  // starts each phase at what its components can make of it, with the barrier at that size;
+  // the usual start follows should that fail.
+  const start = traceStart(P);
+  if (start) {
+    for (const [maxStep, muFactor, offset] of rows) {
+      const r = attempt(P, maxStep, muFactor, offset, start);
+      if (r.ok) return r;
+    }
+  }
   for (const [maxStep, muFactor, offset] of rows) {
     last = attempt(P, maxStep, muFactor, offset);
     if (last.ok) return last;
@@ -419,6 +440,29 @@ function equilWith(P, rows) {
   res.s = {};
   res.g = {};
   return res;
+}
+
+/**
+ * Start amounts for the phases when one of them can hold no more than a trace: each phase at the
+ * most its components (protons aside) can form, at most 0.001 mol. Null when every phase can hold
+ * more than a trace, for the usual start.
+ * @param {Problem} P
+ * @returns {Float64Array | null}
+ */
+function traceStart(P) {
+  const np = P.phIds.length;
+  const start = new Float64Array(np);
+  let trace = false;
+  for (let j = 0; j < np; j++) {
+    let most = START_AMOUNT;
+    for (let p = P.phStart[j]; p < P.phStart[j + 1]; p++) {
+      const i = P.phIdx[p];
+      if (i !== P.hLocal && P.phNu[p] > 0) most = Math.min(most, P.tot[i] / P.phNu[p]);
+    }
+    if (most < TRACE) trace = true;
+    start[j] = most;
+  }
+  return trace ? start : null;
 }
 
 /** Hydroxides that redissolve in excess base (the candidates for leaving as hydroxo complexes). */
