@@ -138,8 +138,9 @@ test('raw bytes from the page reach the shell as a bytes payload, not as keyed a
 test('a window prints its page to an A4 PDF without a dialog', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  assert.deepEqual(await app.invoke('open_page', { url: 'data:text/html,<h1>Silent print</h1>' }), { ok: true, value: null });
-  await app.waitForLoad('page-0');
+  const url = 'data:text/html,<h1>Silent print</h1>';
+  assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
+  await app.waitForLoad('page-0', url);
   const path = join(app.home, 'page.pdf');
   await app.request({ op: 'print-pdf', window: 'page-0', path });
   // The print operation ends before the file is complete; poppler reads it once it is.

@@ -175,11 +175,12 @@ export class RunningApp {
   /** The application menu as set: [{ caption, enabled, entries: [{ id, caption, enabled, accelerator } | { separator }] }]. */
   menuBar() { return this.request({ op: 'menu-bar' }); }
 
-  /** Waits until the window exists, shows `url` (when given) and its document has loaded. */
+  /** Waits until the window exists, shows `url` (when given; else anything but about:blank) and its document has loaded. */
   async waitForLoad(window = 'main', url = undefined, { timeout = 30000 } = {}) {
     await waitFor(async () => {
       const state = await this.eval('return [location.href, document.readyState]', window).catch(() => null);
-      return state && state[1] === 'complete' && (url === undefined || state[0] === url);
+      // A new web view's first empty document is complete at once; the page is not there yet.
+      return state && state[1] === 'complete' && (url === undefined ? state[0] !== 'about:blank' : state[0] === url);
     }, { timeout, what: `the page of window ${window} to load` + (url ? ` at ${url}` : '') });
   }
 
