@@ -172,32 +172,53 @@ function invalid(V) {
 }
 
 /**
- * One interior-point attempt with the given step parameters. Allocates its matrix and
- * vectors once; the iteration loop allocates nothing.
+ * @typedef {{
+ *   x: Float64Array, n: Float64Array, s: Float64Array, ds: Float64Array, conc: Float64Array,
+ *   scale: Float64Array, rhs: Float64Array, J: Float64Array[], cells: Float64Array, cols: Int32Array,
+ * }} Workspace
+ */
+
+/**
+ * The matrix and vectors of one problem, shared by its attempts (each overwrites them from its
+ * start). The rows of J are views on one block, so that one fill clears the matrix whatever
+ * order the pivoting left the rows in.
  * @param {Problem} P
+ * @returns {Workspace}
+ */
+function workspace(P) {
+  const nc = P.nc;
+  const np = P.phIds.length;
+  const N = nc + np;
+  const cells = new Float64Array(N * N);
+  /** @type {Float64Array[]} */
+  const J = [];
+  for (let i = 0; i < N; i++) J.push(cells.subarray(i * N, (i + 1) * N));
+  return {
+    x: new Float64Array(nc), n: new Float64Array(np), s: new Float64Array(np), ds: new Float64Array(np),
+    conc: new Float64Array(P.aqIds.length), scale: new Float64Array(nc), rhs: new Float64Array(N),
+    J, cells, cols: new Int32Array(N),
+  };
+}
+
+/**
+ * One interior-point attempt with the given step parameters. The iteration loop allocates
+ * nothing.
+ * @param {Problem} P
+ * @param {Workspace} ws the matrix and vectors of P, from workspace(P)
  * @param {number} maxStep largest change of any ln concentration in one step
  * @param {number} muFactor barrier reduction per good step (0…1)
  * @param {number} offset ln units the start of each non-proton component lies below its total
  * @param {Float64Array | null} [start] start amount of each phase, mol (0.001 each when null)
  * @returns {Speciation}
  */
-function attempt(P, maxStep, muFactor, offset, start = null) {
+function attempt(P, ws, maxStep, muFactor, offset, start = null) {
   const { nc, tot, V } = P;
   const nk = P.aqIds.length;
   const np = P.phIds.length;
   const N = nc + np;
   const o = np;
   const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
-  const x = new Float64Array(nc);
-  const n = new Float64Array(np);
-  const s = new Float64Array(np);
-  const ds = new Float64Array(np);
-  const conc = new Float64Array(nk);
-  const scale = new Float64Array(nc);
-  const rhs = new Float64Array(N);
-  /** @type {Float64Array[]} */
-  const J = [];
-  for (let i = 0; i < N; i++) J.push(new Float64Array(N));
+  const { x, n, s, ds, conc, scale, rhs, J, cells, cols } = ws;
 
   // Start: [H⁺] = 1e-7; the others a little below their analytical concentration.
   for (let i = 0; i < nc; i++) {
@@ -223,7 +244,7 @@ function attempt(P, maxStep, muFactor, offset, start = null) {
       for (let p = aqStart[k]; p < aqStart[k + 1]; p++) e += aqNu[p] * x[aqIdx[p]];
       conc[k] = Math.exp(Math.min(e, EXP_CAP));
     }
-    for (let i = 0; i < N; i++) J[i].fill(0);
+    cells.fill(0);
     // The phases come first in the linear system, the components after them. It is the same
     // system; eliminating a phase column touches only the few rows of its own components, where
     // components first would fill the whole phase block in (the proton row meets every hydroxide).
@@ -276,7 +297,7 @@ function attempt(P, maxStep, muFactor, offset, start = null) {
     // A NaN never recovers: give the next attempt its turn at once.
     if (worstR !== worstR || worstRho !== worstRho) break;
 
-    gaussSolve(J, rhs);
+    eliminate(J, rhs, cols);
     let big = 0;
     for (let i = 0; i < nc; i++) big = Math.max(big, Math.abs(rhs[o + i]));
     let alpha = big > 0 ? Math.min(1, maxStep / big) : 1;
@@ -313,6 +334,14 @@ function attempt(P, maxStep, muFactor, offset, start = null) {
  * @returns {Float64Array | number[]} b, now the solution
  */
 export function gaussSolve(A, b) {
+  return eliminate(A, b, new Int32Array(b.length));
+}
+
+/**
+ * gaussSolve with the scratch it needs passed in.
+ * @param {(Float64Array | number[])[]} A @param {Float64Array | number[]} b @param {Int32Array} cols length of b
+ */
+function eliminate(A, b, cols) {
   const N = b.length;
   for (let i = 0; i < N; i++) {
     const row = A[i];
@@ -327,7 +356,6 @@ export function gaussSolve(A, b) {
   // update of a row needs only the columns where the pivot row is not zero. Skipping the others
   // changes no value, as subtracting f·0 leaves an entry as it is for any finite f, and |f| ≤ 1
   // under partial pivoting; a NaN factor still takes the whole row, as the plain form does.
-  const cols = new Int32Array(N);
   for (let k = 0; k < N; k++) {
     let p = k;
     let best = Math.abs(A[k][k]);
@@ -392,7 +420,7 @@ export const RESTART = Object.freeze([
  */
 export function solveOnce(totals, V, t, flags, exclude, maxStep, muFactor, offset) {
   const P = setup(totals, V, t, flags, exclude);
-  return P ? attempt(P, maxStep, muFactor, offset) : invalid(V);
+  return P ? attempt(P, workspace(P), maxStep, muFactor, offset) : invalid(V);
 }
 
 /**
@@ -425,15 +453,16 @@ function equilWith(P, rows) {
   // after attempt runs out (iron(II) nearly used up by a metal, in a redox trial). Such a beaker
   // starts each phase at what its components can make of it, with the barrier at that size;
   // the usual start follows should that fail.
+  const ws = workspace(P);
   const start = traceStart(P);
   if (start) {
     for (const [maxStep, muFactor, offset] of rows) {
-      const r = attempt(P, maxStep, muFactor, offset, start);
+      const r = attempt(P, ws, maxStep, muFactor, offset, start);
       if (r.ok) return r;
     }
   }
   for (const [maxStep, muFactor, offset] of rows) {
-    last = attempt(P, maxStep, muFactor, offset);
+    last = attempt(P, ws, maxStep, muFactor, offset);
     if (last.ok) return last;
   }
   const res = /** @type {Speciation} */ (last);
