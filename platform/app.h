@@ -144,8 +144,8 @@ class AppBuilder {
     AppBuilder& on_command(CommandHandler handler);
     AppBuilder& setup(SetupHook hook);
 
-    // Any thread: called once per window opened in this application, on the main thread, after
-    // its web view is made (test hooks use this to watch windows).
+    // The hook is called on the main thread for every window the application opens, once its web
+    // view is made (test hooks use it to watch windows).
     AppBuilder& on_window_created(std::function<void(const std::shared_ptr<Window>&)> hook);
 
     // Creates the event loop and the web context, registers the page scheme, the command channel

@@ -35,6 +35,8 @@ test('the main window shows the page from the asset store, with the content secu
   const script = await app.eval(`const r = await fetch('/kx-app.js');
     return { status: r.status, csp: r.headers.get('content-security-policy'), type: r.headers.get('content-type') }`);
   assert.deepEqual(script, { status: 200, csp: null, type: 'text/javascript; charset=utf-8' });
+  // The page's own query parameters and fragments are no part of the key.
+  assert.equal(await app.eval(`return (await fetch('/index.html?look=notebook&xmas=1#/g')).status`), 200);
   // Keys are exact: another letter case or an unknown path is not found.
   assert.deepEqual(await app.eval(`return Promise.all(['/INDEX.html', '/index.htm', '/nothing'].map(async (p) => (await fetch(p)).status))`), [404, 404, 404]);
 });
