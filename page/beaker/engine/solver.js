@@ -369,13 +369,20 @@ function eliminate(A, b, cols) {
     }
     const rk = A[k];
     const piv = rk[k] === 0 ? PIVOT_FLOOR : rk[k];
-    let nnz = 0;
-    for (let j = k + 1; j < N; j++) if (rk[j] !== 0) cols[nnz++] = j;
+    // The pivot row's columns are listed when a row below first needs them.
+    let nnz = -1;
     const bk = b[k];
     for (let i = k + 1; i < N; i++) {
       const ri = A[i];
-      const f = ri[k] / piv;
+      const rik = ri[k];
+      // A zero entry gives a zero factor, unless the pivot is NaN (0/NaN poisons the row).
+      if (rik === 0 && piv === piv) continue;
+      const f = rik / piv;
       if (f === 0) continue;
+      if (nnz < 0) {
+        nnz = 0;
+        for (let j = k + 1; j < N; j++) if (rk[j] !== 0) cols[nnz++] = j;
+      }
       ri[k] = 0;
       if (f !== f) {
         for (let j = k + 1; j < N; j++) ri[j] -= f * rk[j];
