@@ -86,8 +86,15 @@ class ReplySink : public Resolver::Sink {
 
 bool post_to_main(std::function<void()> fn) {
     if (loop_ended.load()) return false;
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_posted,
-                               new std::function<void()>(std::move(fn)), free_posted);
+    // An idle source, not g_main_context_invoke: that one runs the function at once when called on
+    // the main thread, and a post must always wait for the loop (callers rely on returning first).
+    // Sources of one priority run in the order they were attached.
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, run_posted, new std::function<void()>(std::move(fn)),
+                          free_posted);
+    g_source_attach(source, nullptr);
+    g_source_unref(source);
     return true;
 }
 

@@ -184,6 +184,20 @@ TEST_F(GtkBackend, ALabelIsTakenOnceAndAClosedWindowTakesNoScripts) {
     });
 }
 
+TEST_F(GtkBackend, APostFromTheMainThreadWaitsForTheLoopAndPostsKeepTheirOrder) {
+    run_with_app([](const platform::AppHandle& app) {
+        auto order = std::make_shared<std::vector<int>>();
+        auto done = std::make_shared<std::promise<bool>>();
+        app->post([app, order, done] {
+            for (int i = 1; i <= 3; ++i) app->post([order, i] { order->push_back(i); });
+            bool ran_at_once = !order->empty();
+            app->post([done, ran_at_once] { done->set_value(ran_at_once); });
+        });
+        EXPECT_FALSE(done->get_future().get());
+        EXPECT_EQ(*order, (std::vector<int>{1, 2, 3}));
+    });
+}
+
 TEST_F(GtkBackend, DialogsWaitForTheUsersAnswer) {
     run_with_app([](const platform::AppHandle& app) {
         auto& dialogs = app->dialogs();
