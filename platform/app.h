@@ -65,7 +65,8 @@ class App : public std::enable_shared_from_this<App> {
         : states_(std::move(states)) {}
     virtual ~App() = default;
 
-    // Any thread. Queues `task` to run on the main thread. False once the loop has ended.
+    // Any thread. Queues `task` to run on the main thread, never at once (also when called there);
+    // tasks run in the order posted. False once the loop has ended.
     virtual bool post(std::function<void()> task) = 0;
 
     // Any thread.
