@@ -20,6 +20,9 @@ const MIXTURES = [
   ['amphoteric (AlCl3 + excess NaOH)', { Al: 0.002, Cl: 0.006, Na: 0.0085, H: -0.0085 }, 0.0285],
   ['carbonate + acid (CO2 forms)', { Na: 0.02, CO3: 0.01, H: 0.03, Cl: 0.03 }, 0.05],
   ['every component active', ALL, 0.1],
+  // What a redox trial leaves when a metal has nearly used up iron(II): Fe(OH)2 is a candidate
+  // phase that can hold at most 1e-9 mol.
+  ['traces of iron(II) with aluminium sulfate', { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-9, SO4: 0.003 }, 0.011],
 ];
 
 function median(xs) {
