@@ -92,4 +92,18 @@ describe('page commands in the running application', () => {
       }
     }
   });
+
+  test('print_page returns null while its dialog is still open, without the page print function', async () => {
+    const r = await app.eval(`
+      window.__pagePrints = 0;
+      window.print = () => { window.__pagePrints += 1; };
+      return await window.__KX_IPC__.invoke('print_page', {});
+    `);
+    assert.equal(r, null);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await app.eval('return window.__pagePrints'), 0);
+    // A second call asks again and answers again; the open dialog's loop keeps the page answering.
+    assert.equal(await app.invoke('print_page').then((x) => x.value), null);
+    assert.equal(await app.eval('return window.__pagePrints'), 0);
+  });
 });
