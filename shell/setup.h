@@ -23,7 +23,7 @@ bool is_document_path(std::string_view raw_path);
 // Main thread. Starts the MCP server, sets the application menu and its
 // listener, opens the window "main" and queues the documents among `file_args`
 // for the page. An error ends the start.
-std::expected<void, std::string> setup(const platform::AppHandle &app,
+std::expected<void, std::string> setup(const platform::AppHandle& app,
                                        std::vector<std::string> file_args);
 
-} // namespace shell
+}  // namespace shell
