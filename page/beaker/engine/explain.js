@@ -485,13 +485,26 @@ export function buildEvents(before, st, gases, log) {
 
   if (!hadRedox) {
     for (const id of COMPLEX_SHOWN) {
-      const grown = (after.aq[id] || 0) - (run.aq[id] || 0);
+      // A running amount below zero is bookkeeping (a precipitate written from Cr2O7 that was
+      // partly HCrO4), not a complex that was there and came back.
+      const grown = (after.aq[id] || 0) - Math.max(0, run.aq[id] || 0);
       if (!(grown > 2e-6)) continue;
       const c = compOf(id);
       const main = Object.keys(c).find((k) => k !== 'H');
       if (!main || !(grown * c[main] > 0.02 * (st.T[main] || 0))) continue;
       if (id === 'AlOH4' && (st.T.NH3 || 0) > 1e-5 && (after.aq.AlOH4 || 0) < 0.5 * (st.T.Al || 0)) continue;
-      const q = balanceIonic({}, { [id]: 1 }, liveRun(), after, null, opt);
+      // Dichromate does not take its chromate from a chromate that precipitated in this very pour
+      // (Ag2CrO4 just formed does not redissolve into Cr2O7²⁻); an amphoteric hydroxide or
+      // copper hydroxide that just formed may well dissolve into its complex.
+      const src = liveRun();
+      if (id === 'Cr2O7') {
+        src.s = { ...src.s };
+        for (const p of Object.keys(src.s)) if ((after.s[p] || 0) > (before.s[p] || 0)) delete src.s[p];
+      }
+      const q = balanceIonic({}, { [id]: 1 }, src, after, null, opt);
+      // Dichromate forms from chromate only with acid; an equation that makes hydroxide with it
+      // has found no proton source and would teach the reverse of what happens.
+      if (id === 'Cr2O7' && q.R.OH) continue;
       const n = grown / q.k;
       ev.push({ type: 'cplx', id, eq: q, n });
       applyEvent(run, nz, q, n);
@@ -584,6 +597,15 @@ function redoxEvent(step, before, st, opt) {
   for (const id in hr.red) bump(rawL, id, b * hr.red[id]);
   for (const id in ho.red) bump(rawR, id, a * ho.red[id]);
   for (const id in hr.ox) bump(rawR, id, b * hr.ox[id]);
+  // Protons used by one half and made by the other are the same protons: only the difference
+  // is taken from (or given to) the solution.
+  const hBoth = Math.min(rawL.H || 0, rawR.H || 0);
+  if (hBoth > 0) {
+    rawL.H -= hBoth;
+    rawR.H -= hBoth;
+    if (!rawL.H) delete rawL.H;
+    if (!rawR.H) delete rawR.H;
+  }
   // The half-reactions change components into one another; that change is not to be "repaired".
   const seed = {};
   const sl = compSum(rawL);
@@ -599,8 +621,13 @@ function redoxEvent(step, before, st, opt) {
   const hCarrier = dominantCarrier('H', pre);
   // Where the protons come from water (sodium or calcium without free acid, or any metal in a
   // basic solution), water is the reactant and hydroxide a product: 2 Na + 2 H2O → 2 Na⁺ + 2 OH⁻ + H2.
+  // Likewise in a solution that is not acid when the proton carrier holds too few protons for
+  // the step: permanganate on iodide at pH 7 is MnO4⁻ + 2 H2O → MnO2 + 4 OH⁻, not "+ 4 H⁺".
+  const needH = ((rawL.H || 0) * step.e) / l;
+  const heldH = hCarrier === 'H' ? pre.aq.H || 0 : (pre.aq[hCarrier] || 0) * (compOf(hCarrier).H || 0);
   const water =
-    (step.o === 'H' && (step.r === 'Na' || step.r === 'Ca') && noFreeAcid) || (prePH > 7 && hCarrier === 'H');
+    (step.o === 'H' && (step.r === 'Na' || step.r === 'Ca') && noFreeAcid) || (prePH > 7 && hCarrier === 'H') ||
+    (prePH > 6 && needH > 0 && heldH < 0.5 * needH);
   /** @type {Terms} */
   const L = {};
   /** @type {Terms} */
@@ -845,6 +872,9 @@ export function molecularText(eq, st, before) {
       const sp = SP[id];
       if (!sp || sp.kind !== 'aq' || Math.sign(sp.q) !== -Math.sign(q) || MINOR_SET.has(id)) continue;
       if (id === 'HSO4' || avoid[id] !== undefined) continue;
+      // Hydroxide paired with a proton is water, not a compound that carries the ion: writing
+      // OH⁻ from calcium as "H2O" turns Ag⁺ + OH⁻ into AgNO3 + H2O → Ag2O + HNO3.
+      if ((ion === 'OH' && id === 'H') || (ion === 'H' && id === 'OH')) continue;
       if (nz[id] > bestV) {
         best = id;
         bestV = nz[id];
@@ -921,6 +951,7 @@ export function molecularText(eq, st, before) {
   const build = (salts, neutral, right) => {
     /** @type {MolTerm[] | null} */
     const terms = [];
+    let crystalWater = 0;
     for (const [c, nc, a, na, k] of salts) {
       if (c === 'H' && (BRACKET_SET.has(a) || a === 'CrO4' || a === 'Cr2O7')) return null;
       /** @type {Record<string, number>} */
@@ -931,13 +962,21 @@ export function molecularText(eq, st, before) {
       }
       const solid = solidKeys[compKeyOf(comp)];
       if (a === 'OH' && !SOLUBLE_HYDROXIDE.has(c) && !solid) return null;
-      // A product that is a solid present is marked as such; its formula stays the salt's, as a
-      // hydrate's water of crystallisation would not balance.
-      const f = saltFormula(c, nc, a, na);
-      const el = saltElements(c, nc, a, na);
+      // A product that is a solid present is written as that solid; a hydrate (gypsum) takes its
+      // water of crystallisation from the water of the same side, so that the equation still
+      // balances and CaSO4 does not stand next to CaSO4·2H2O.
+      let f = saltFormula(c, nc, a, na);
+      let el = saltElements(c, nc, a, na);
+      if (solid && right && SP[solid].f.includes('.')) {
+        const hydrateWater = ((SP[solid].el.O || 0) - (el.O || 0)) * k;
+        f = bare(SP[solid].f);
+        el = { ...SP[solid].el };
+        crystalWater += hydrateWater;
+      }
       const isWater = f === 'H2O';
       terms.push({ f, k, el, rank: isWater ? 9 : solid && right ? 0 : 3, mark: solid && right ? '↓' : '' });
     }
+    if (crystalWater) terms.push({ f: 'H2O', k: -crystalWater, el: { ...SP.H2O.el }, rank: 9, mark: '' });
     for (const id in neutral) {
       if (!id || !neutral[id]) continue;
       const sp = SP[id];
@@ -976,6 +1015,15 @@ export function molecularText(eq, st, before) {
   };
   let A = merge(TL);
   let B = merge(TR);
+  // Water owed by a side (taken into a hydrate) is water on the other side.
+  for (const [from, to] of [[A, B], [B, A]]) {
+    const w = from.find((t) => t.f === 'H2O' && t.k < 0);
+    if (!w) continue;
+    from.splice(from.indexOf(w), 1);
+    const u = to.find((t) => t.f === 'H2O');
+    if (u) u.k -= w.k;
+    else to.push({ ...w, k: -w.k });
+  }
   for (const t of A) {
     const u = B.find((x) => x.f === t.f);
     if (!u) continue;

@@ -1,0 +1,151 @@
+// A chemistry teacher's checks of what the beaker engine says: every equation it writes balances,
+// and the cases below are written the way the chemistry happens.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Vintrix } from '../../page/beaker/vintrix.js';
+import { R, run, imbalance } from './vintrix-ops-fixture.mjs';
+
+const text = (e) => Vintrix.eqText(e.eq);
+const SUB = '₀₁₂₃₄₅₆₇₈₉';
+
+/** Element differences (left minus right) of a written molecular equation, read from its text. */
+function molImbalance(mol) {
+  const sides = mol.split(' → ');
+  assert.equal(sides.length, 2, 'one arrow in ' + mol);
+  const d = {};
+  sides.forEach((side, i) => {
+    for (let term of side.split(' + ')) {
+      term = term.replace(/[↓↑]/g, '').trim();
+      let k = 1;
+      const m = /^(\d+) (.*)$/.exec(term);
+      if (m) {
+        k = Number(m[1]);
+        term = m[2];
+      }
+      assert.ok(!/[⁺⁻]/.test(term), 'an ion in a molecular equation: ' + mol);
+      const ascii = term
+        .replace(/[₀-₉]/g, (c) => String(SUB.indexOf(c)))
+        .replace(/·/g, '.')
+        .replace(/\[/g, '(')
+        .replace(/\]/g, ')');
+      const { el } = Vintrix.parse(ascii);
+      for (const e in el) d[e] = (d[e] || 0) + (i ? -1 : 1) * k * el[e];
+    }
+  });
+  for (const e in d) if (Math.abs(d[e]) < 1e-9) delete d[e];
+  return d;
+}
+
+const amountOf = (r) => (r.kind === 's' ? 0.5 : 20);
+const SHELF_REAGENTS = Vintrix.SHELF.filter((r) => r.kind !== 'i' && r.id !== 'water');
+
+/** Every pair of shelf reagents, the first made into a solution (a solid with 20 mL of water). */
+function everyPair() {
+  const out = [];
+  for (const a of SHELF_REAGENTS) {
+    let base = Vintrix.pour(Vintrix.empty(), [Vintrix.portion(a, amountOf(a))]).st;
+    if (a.kind === 's') base = Vintrix.pour(base, [Vintrix.portion(R('water'), 20)]).st;
+    for (const b of SHELF_REAGENTS) {
+      out.push({ label: a.id + ' + ' + b.id, res: Vintrix.pour(base, [Vintrix.portion(b, amountOf(b))]) });
+    }
+  }
+  return out;
+}
+
+test('every pair of shelf reagents: converges, and every ionic and molecular equation balances', () => {
+  const hydrates = Object.values(Vintrix.SP).filter((sp) => sp.kind === 's' && sp.f.includes('.'));
+  let events = 0;
+  for (const { label, res } of everyPair()) {
+    assert.ok(res.rep, label);
+    assert.equal(res.rep.ok, true, label + ': equilibrium');
+    assert.ok(res.st.t >= 0 && res.st.t <= 100, label + ': temperature');
+    for (const e of res.rep.ev) {
+      if (!e.eq) continue;
+      events++;
+      assert.deepEqual(imbalance(e.eq), {}, label + ': ' + text(e));
+      assert.equal(e.eq.bal, true, label + ': ' + text(e));
+      if (!e.mol) continue;
+      assert.deepEqual(molImbalance(e.mol), {}, label + ': ' + e.mol);
+      // A hydrate that precipitates is named once, as the hydrate, never also as the bare salt.
+      for (const h of hydrates) {
+        const bareSalt = Vintrix.fmt(h.f.split('.')[0]) + '↓';
+        if (e.mol.includes(Vintrix.fmt(h.f))) assert.ok(!e.mol.includes(bareSalt + ' ') && !e.mol.endsWith(bareSalt), label + ': ' + e.mol);
+      }
+    }
+  }
+  assert.ok(events > 300, 'the pairs react: ' + events + ' events');
+});
+
+test('a solid hydrate among the products is written as the hydrate, its water taken from the left', () => {
+  const cases = [
+    [[['cuso4', 20], ['cao', 0.5]], 'CuOH2', 'Ca(OH)₂ + CuSO₄ + 2 H₂O → CaSO₄·2H₂O↓ + Cu(OH)₂↓'],
+    [[['znso4', 20], ['cao', 0.5]], 'ZnOH2', 'Ca(OH)₂ + ZnSO₄ + 2 H₂O → CaSO₄·2H₂O↓ + Zn(OH)₂↓'],
+    [[['cacl2', 20], ['na2so4', 20]], 'CaSO4', 'CaCl₂ + Na₂SO₄ + 2 H₂O → CaSO₄·2H₂O↓ + 2 NaCl'],
+    [[['cao', 0.5], ['water', 20], ['h2so4', 20]], 'CaOH2', 'Ca(OH)₂ + H₂SO₄ → CaSO₄·2H₂O↓'],
+  ];
+  for (const [steps, id, mol] of cases) {
+    const ev = run(steps).results.at(-1).rep.ev;
+    const e = ev.find((x) => x.id === id);
+    assert.ok(e, steps.map((s) => s[0]).join('+') + ' has an event for ' + id);
+    assert.equal(e.mol, mol);
+  }
+});
+
+test('hydroxide from a metal that reacted is not written as water making an acid', () => {
+  // Calcium turned into Ca(OH)2; its hydroxide precipitates the metal of the solution. Writing that
+  // as "2 AgNO3 + H2O → Ag2O + 2 HNO3" teaches a reaction that does not happen.
+  const cases = [
+    ['agno3', 'Ag2O', 'HNO₃'],
+    ['alcl3', 'AlOH3', 'HCl'],
+    ['fecl3', 'FeOH3', 'HCl'],
+    ['pbno3', 'PbOH2', 'HNO₃'],
+  ];
+  for (const [salt, id, acid] of cases) {
+    const ev = run([[salt, 20], ['mCa', 0.5]]).results.at(-1).rep.ev;
+    const e = ev.find((x) => x.type === 'ppt' && x.id === id);
+    assert.ok(e, salt + ': the hydroxide precipitates');
+    assert.ok(e.eq.L.OH > 0, salt + ': ' + text(e));
+    assert.ok(!(e.mol || '').includes(acid), salt + ': ' + e.mol);
+  }
+});
+
+test('redox in a neutral solution takes its protons from water and makes hydroxide', () => {
+  const cases = [
+    [[['ki', 20], ['kmno4', 20]], '2 MnO₄⁻ + 6 I⁻ + 4 H₂O → 2 MnO₂↓ + 8 OH⁻ + 3 I₂'],
+    [[['kmno4', 20], ['h2o2', 20]], '2 MnO₄⁻ + 3 H₂O₂ → 2 MnO₂↓ + 2 OH⁻ + 3 O₂↑ + 2 H₂O'],
+    [[['na2so3', 20], ['kmno4', 20]], '2 MnO₄⁻ + 3 SO₃²⁻ + H₂O → 2 MnO₂↓ + 3 SO₄²⁻ + 2 OH⁻'],
+    [[['na2so3', 20], ['h2o2', 20]], 'H₂O₂ + SO₃²⁻ → SO₄²⁻ + H₂O'],
+    // In acid the same oxidants take H⁺, as before.
+    [[['h2so4', 20], ['feso4', 20], ['kmno4', 5]], 'MnO₄⁻ + 5 Fe²⁺ + 8 H⁺ → Mn²⁺ + 5 Fe³⁺ + 4 H₂O'],
+    [[['h2so4', 10], ['ki', 20], ['kmno4', 5]], '2 MnO₄⁻ + 10 I⁻ + 16 H⁺ → 2 Mn²⁺ + 5 I₂ + 8 H₂O'],
+    [[['h2so4', 10], ['na2so3', 5], ['kmno4', 10]], '2 MnO₄⁻ + 5 SO₂ + 2 H₂O → 2 Mn²⁺ + 4 H⁺ + 5 SO₄²⁻'],
+  ];
+  for (const [steps, eq] of cases) {
+    const ev = run(steps).results.at(-1).rep.ev;
+    const redox = ev.filter((e) => e.type === 'redox');
+    assert.ok(redox.length >= 1, steps.map((s) => s[0]).join('+'));
+    assert.equal(text(redox[0]), eq);
+  }
+});
+
+test('dichromate is never said to form with hydroxide, nor from a chromate that just precipitated', () => {
+  for (const salt of ['cuso4', 'znso4', 'feso4']) {
+    const ev = run([[salt, 20], ['k2cro4', 20]]).results.at(-1).rep.ev;
+    for (const e of ev) {
+      assert.ok(!(e.eq.R.Cr2O7 && e.eq.R.OH), salt + ': ' + text(e));
+      assert.ok(!(e.type === 'ab' && e.mol === null && e.a === 'H' && e.b === 'OH'), salt + ': ' + text(e));
+    }
+  }
+  const cases = [['bacl2', 'BaCrO4'], ['baoh2', 'BaCrO4'], ['pbno3', 'PbCrO4'], ['agno3', 'Ag2CrO4']];
+  for (const [salt, solid] of cases) {
+    const ev = run([[salt, 20], ['k2cr2o7', 20]]).results.at(-1).rep.ev;
+    assert.equal(ev[0].type, 'ppt', salt);
+    assert.equal(ev[0].id, solid, salt);
+    for (const e of ev) assert.ok(!e.eq.L[solid], salt + ': ' + text(e));
+  }
+  // Acid on chromate still makes dichromate.
+  const ev = run([['k2cro4', 20], ['hcl', 5]]).results.at(-1).rep.ev;
+  const c = ev.find((e) => e.type === 'cplx' && e.id === 'Cr2O7');
+  assert.ok(c);
+  assert.equal(text(c), '2 CrO₄²⁻ + 2 H⁺ → Cr₂O₇²⁻ + H₂O');
+});
