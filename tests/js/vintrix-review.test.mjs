@@ -149,3 +149,33 @@ test('dichromate is never said to form with hydroxide, nor from a chromate that 
   assert.ok(c);
   assert.equal(text(c), '2 CrO₄²⁻ + 2 H⁺ → Cr₂O₇²⁻ + H₂O');
 });
+
+test('hydrogen sulfate in a molecular equation is sulfuric acid, not a metal hydrogen sulfate', () => {
+  const cases = [
+    [[['cuso4', 20], ['na2so3', 20], ['t', 5]], 'CuOH2', 'Cu(OH)₂ + H₂SO₄ → CuSO₄ + 2 H₂O'],
+    [[['cao', 0.5], ['water', 20], ['cuso4', 20]], 'CaOH2', 'Ca(OH)₂ + H₂SO₄ → CaSO₄·2H₂O↓'],
+    [[['feso4', 20], ['nahco3', 0.5], ['t', 90]], 'CO2g', 'FeCO₃ + H₂SO₄ → FeSO₄ + CO₂↑ + H₂O'],
+  ];
+  for (const [steps, id, mol] of cases) {
+    const ev = run(steps).results.at(-1).rep.ev;
+    const mols = ev.map((e) => e.mol).filter(Boolean);
+    assert.ok(!mols.some((m) => /\(HSO₄\)/.test(m)), mols.join(' ; '));
+    if (id !== 'CO2g') assert.equal(ev.find((e) => e.id === id).mol, mol);
+  }
+});
+
+test('heating: a gas that was dissolved escapes as itself, not from the carbonate precipitate', () => {
+  // Warming the mixture after hard water met soda: the dissolved CO2 leaves; CaCO3 stays.
+  const cases = [
+    [[['cacl2', 20], ['nahco3', 0.5], ['t', 90]], 'CaCO3'],
+    [[['bacl2', 20], ['nahco3', 0.5], ['t', 90]], 'BaCO3'],
+    [[['hcl', 20], ['na2co3', 20], ['t', 90]], null],
+  ];
+  for (const [steps, solid] of cases) {
+    const res = run(steps).results.at(-1);
+    const gas = res.rep.ev.filter((e) => e.type === 'gas' && e.id === 'CO2g');
+    assert.equal(gas.length, 1, steps.map((s) => s[0]).join('+'));
+    assert.equal(text(gas[0]), 'CO₂ → CO₂↑');
+    if (solid) assert.ok(res.st.eq.s[solid] > 1e-3, solid + ' stays');
+  }
+});

@@ -45,6 +45,9 @@ export const BRACKET = ['AlOH4', 'ZnOH4', 'PbOH3', 'CrOH4', 'CuN4', 'AgN2', 'ZnN
 const BRACKET_SET = new Set(BRACKET);
 
 const COMP_IDS = Object.keys(COMP);
+/** Soluble gas → its dissolved form. */
+/** @type {Record<string, string>} */
+const GAS_DISSOLVED = { CO2g: 'CO2', SO2g: 'SO2', NH3g: 'NH3', Cl2g: 'Cl2' };
 const EPS = 1e-9;
 /** The left side's mark for a solid, where the right side has "↓". */
 const SOLID_MARK = '(s)';
@@ -477,7 +480,11 @@ export function buildEvents(before, st, gases, log) {
     if (!isGas(id) || !SP[id].c) continue;
     const extra = gases[id] - (run.g[id] || 0);
     if (!(extra > 2e-6)) continue;
-    const q = balanceIonic({}, { [id]: 1 }, liveRun(), after, null, opt);
+    // A gas that was already dissolved simply escapes (CO2 from a warmed soda water); writing
+    // it from the largest carbonate holder would have limestone give off CO2 and leave Ca(OH)2.
+    const dissolved = GAS_DISSOLVED[id];
+    const escapes = dissolved && (run.aq[dissolved] || 0) >= 0.5 * extra;
+    const q = balanceIonic(escapes ? { [dissolved]: 1 } : {}, { [id]: 1 }, liveRun(), after, null, opt);
     const n = extra / q.k;
     ev.push({ type: 'gas', id, eq: q, n });
     applyEvent(run, nz, q, n);
@@ -863,6 +870,9 @@ export function molecularText(eq, st, before) {
   };
   /** @param {string} ion @param {Terms} avoid */
   const counterOf = (ion, avoid) => {
+    // Hydrogen sulfate is half-neutralised sulfuric acid: its counter-ion is the proton, not a
+    // metal (Cu(HSO4)2 and Fe(HSO4)2 are no salts of the school laboratory).
+    if (ion === 'HSO4' && !avoid.H) return 'H';
     const q = chargeOf(ion);
     const p = parOf(ion);
     if (p && SP[p] && Math.sign(SP[p].q) === -Math.sign(q)) return p;
@@ -954,6 +964,8 @@ export function molecularText(eq, st, before) {
     let crystalWater = 0;
     for (const [c, nc, a, na, k] of salts) {
       if (c === 'H' && (BRACKET_SET.has(a) || a === 'CrO4' || a === 'Cr2O7')) return null;
+      // Only the alkali hydrogen sulfates are compounds a student meets; Cu(HSO4)2 is not.
+      if (a === 'HSO4' && !['H', 'Na', 'K', 'NH4'].includes(c)) return null;
       /** @type {Record<string, number>} */
       const comp = {};
       for (const [id, n] of [[c, nc], [a, na]]) {
