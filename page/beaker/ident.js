@@ -33,6 +33,7 @@ const SAY = {
   forms: 'σχηματίζεται ',
   stays: ' που δεν διαλύεται στην περίσσεια',
   dissolves: 'το ίζημα διαλύεται',
+  dissolvesSolid: 'το στερεό διαλύεται',
   colour: 'το διάλυμα γίνεται ',
   nothing: 'καμία ορατή αλλαγή',
   odourless: 'βγαίνουν φυσαλίδες άοσμου αερίου',
@@ -126,12 +127,21 @@ function solidsOf(st) {
 function changes(before, result) {
   const s0 = solidsOf(before);
   const s1 = solidsOf(result.st);
-  const fresh = Object.keys(s1).filter((id) => !(id in s0));
+  // A powder or a metal poured in with this step is there because the student put it there: it
+  // did not form ("σχηματίζεται" would be wrong for MnO2 or zinc), but it may dissolve.
+  /** @type {Record<string, number>} */
+  const had = { ...s0 };
+  const pb = (result.rep && result.rep.before) || {};
+  for (const part of [pb.s || {}, pb.in || {}]) {
+    for (const id in part) if (!(id in s0) && part[id] > SEEN_SOLID) had[id] = part[id];
+  }
+  const fresh = Object.keys(s1).filter((id) => !(id in had));
+  /** @type {false | 'ppt' | 'solid'} */
   let dissolves = false;
   if (!fresh.length) {
-    for (const id in s0) {
+    for (const id in had) {
       if (SP[id] && SP[id].metal) continue;
-      if (!(id in s1) || s1[id] < 0.7 * s0[id]) dissolves = true;
+      if (!(id in s1) || s1[id] < 0.7 * had[id]) dissolves = dissolves || (id in s0 ? 'ppt' : 'solid');
     }
   }
   /** @type {string[]} */
@@ -160,7 +170,7 @@ function observe(before, result) {
   /** @type {string[]} */
   const out = [];
   if (c.fresh.length) out.push(SAY.forms + names(c.fresh));
-  else if (c.dissolves) out.push(SAY.dissolves);
+  else if (c.dissolves) out.push(c.dissolves === 'ppt' ? SAY.dissolves : SAY.dissolvesSolid);
   out.push(...c.gases);
   if (c.colour) out.push(c.colour);
   return out;

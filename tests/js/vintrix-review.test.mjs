@@ -179,3 +179,22 @@ test('heating: a gas that was dissolved escapes as itself, not from the carbonat
     if (solid) assert.ok(res.st.eq.s[solid] > 1e-3, solid + ' stays');
   }
 });
+
+test('ion exercise: a powder or metal the student pours in is not said to form', async () => {
+  const { Ident } = await import('../../page/beaker/ident.js');
+  const cases = [
+    [[['h2o2', 20], ['mno2', 0.5]], ['βγαίνουν φυσαλίδες άοσμου αερίου']],
+    [[['hcl', 10], ['mZn', 2]], ['βγαίνουν φυσαλίδες άοσμου αερίου']],
+    [[['water', 20], ['caco3', 0.5]], []],
+    [[['hcl', 20], ['caco3', 0.5]], ['το στερεό διαλύεται', 'βγαίνουν φυσαλίδες άοσμου αερίου']],
+    // What does form is still said: copper on zinc, the hydroxide from the crystals.
+    [[['agno3', 20], ['mCu', 0.5]], ['σχηματίζεται μεταλλικό στερεό', 'το διάλυμα γίνεται μπλε']],
+    [[['naoh', 10], ['cuso4s', 1]], ['σχηματίζεται γαλάζιο ίζημα']],
+    // A precipitate already in the beaker that dissolves keeps its word.
+    [[['fecl3', 10], ['naoh', 10], ['hcl', 20]], ['το ίζημα διαλύεται', 'το διάλυμα γίνεται κίτρινο']],
+  ];
+  for (const [steps, said] of cases) {
+    const { results } = run(steps);
+    assert.deepEqual(Ident.observe(results.at(-2).st, results.at(-1)), said, steps.map((s) => s[0]).join('+'));
+  }
+});
