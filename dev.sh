@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 
 DEB_PACKAGES=(g++ cmake ninja-build pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev
-  libbrotli-dev libcurl4-openssl-dev libsodium-dev libgtest-dev xvfb xauth chromium poppler-utils minisign)
+  libbrotli-dev libcurl4-openssl-dev libsodium-dev libgtest-dev xvfb xauth chromium poppler-utils minisign clang-format)
 
 say() { printf '==> %s\n' "$*"; }
 
@@ -77,6 +77,8 @@ case "$cmd" in
     ;;
   test)
     build_all
+    say "C++ formatting"
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
     say "C++ tests"
     with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
     say "engine tests"
