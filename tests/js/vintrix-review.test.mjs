@@ -198,3 +198,18 @@ test('ion exercise: a powder or metal the student pours in is not said to form',
     assert.deepEqual(Ident.observe(results.at(-2).st, results.at(-1)), said, steps.map((s) => s[0]).join('+'));
   }
 });
+
+test('an equation the balancer cannot close is not shown', () => {
+  // Calcium phosphate in acetic acid: the carriers of Ca and PO4 chase each other and no whole
+  // numbers close the equation; the event used to be listed with 159, 294 and 587 as coefficients.
+  const made = Vintrix.make('Ca', 'PO4', 0.1);
+  let st = Vintrix.pour(Vintrix.empty(), [Vintrix.portion(R('water'), 20)]).st;
+  st = Vintrix.pour(st, [Vintrix.portion(made, 0.3)]).st;
+  const res = Vintrix.pour(st, [Vintrix.portion(R('hac'), 20)]);
+  assert.ok(res.st.eq.s.CaHPO4 > 0, 'the hydrogen phosphate forms');
+  for (const e of res.rep.ev) {
+    if (!e.eq) continue;
+    assert.equal(e.eq.bal, true, text(e));
+    assert.deepEqual(imbalance(e.eq), {}, text(e));
+  }
+});

@@ -568,6 +568,9 @@ export function buildEvents(before, st, gases, log) {
   return ev.filter((e) => {
     if (e.type === 'raw') return true;
     if (!e.eq || !(/** @type {number} */ (e.n) > 0) || !Object.keys(e.eq.L).length) return false;
+    // An equation the balancer could not close (coefficients like 159 and 587 that do not add
+    // up) would be shown as if it were true: better no equation than a wrong one.
+    if (!e.eq.bal) return false;
     if (e.dup && (e.type === 'redox' || e.type === 'ab')) return false;
     if (e.type === 'ab') {
       const R = e.eq.R;
