@@ -213,3 +213,22 @@ test('an equation the balancer cannot close is not shown', () => {
     assert.deepEqual(imbalance(e.eq), {}, text(e));
   }
 });
+
+// Known faults of the redox and beaker-operation steps, kept visible until they are mended there.
+test('a metal does not reduce black copper oxide powder lying in neutral water', {
+  todo: 'redox counts the CuO solid as available Cu²⁺ (avail reads the Cu total), so Zn, Mg, Al and Fe strip it through a 1e-7 M trace of Cu²⁺',
+}, () => {
+  for (const metal of ['mZn', 'mMg', 'mAl', 'mFe']) {
+    const res = run([['water', 20], ['cuo', 0.5], [metal, 0.5]]).results.at(-1);
+    assert.equal(res.rep.log.length, 0, metal);
+    assert.ok(!res.st.in['@Cu'], metal + ' leaves no copper');
+  }
+});
+
+test('sodium in a hydrogen carbonate solution lets no carbon dioxide escape', {
+  todo: 'the thermal loop settles the hot beaker before the sodium reacts, so CO2 leaves a solution that ends at pH 12.5',
+}, () => {
+  const res = run([['nahco3', 0.5], ['water', 20], ['mNa', 0.5]]).results.at(-1);
+  assert.ok(res.st.eq.pH > 12);
+  assert.ok(!(res.rep.gas.CO2g > 2e-6), 'CO2 left: ' + res.rep.gas.CO2g);
+});
