@@ -175,6 +175,7 @@ function invalid(V) {
  * @typedef {{
  *   x: Float64Array, n: Float64Array, s: Float64Array, ds: Float64Array, conc: Float64Array,
  *   scale: Float64Array, rhs: Float64Array, J: Float64Array[], cells: Float64Array, cols: Int32Array,
+ *   it: number,
  * }} Workspace
  */
 
@@ -196,7 +197,7 @@ function workspace(P) {
   return {
     x: new Float64Array(nc), n: new Float64Array(np), s: new Float64Array(np), ds: new Float64Array(np),
     conc: new Float64Array(P.aqIds.length), scale: new Float64Array(nc), rhs: new Float64Array(N),
-    J, cells, cols: new Int32Array(N),
+    J, cells, cols: new Int32Array(N), it: 0,
   };
 }
 
@@ -209,7 +210,7 @@ function workspace(P) {
  * @param {number} muFactor barrier reduction per good step (0…1)
  * @param {number} offset ln units the start of each non-proton component lies below its total
  * @param {Float64Array | null} [start] start amount of each phase, mol (0.001 each when null)
- * @returns {Speciation}
+ * @returns {boolean} whether it converged; its last state stays in ws (see speciation)
  */
 function attempt(P, ws, maxStep, muFactor, offset, start = null) {
   const { nc, tot, V } = P;
@@ -315,12 +316,24 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
     }
     if (alpha > 0.5 && mu > 1e-14) mu = Math.max(1e-14, mu * muFactor);
   }
+  ws.it = it;
+  return ok;
+}
 
+/**
+ * The record of the last attempt's state in ws. Built by the callers of attempt, never inside it:
+ * filling objects keyed by species ids gives them ever new shapes, and where that code is part
+ * of the compiled iteration loop, each new shape throws the compiled loop away.
+ * @param {Problem} P @param {Workspace} ws @param {boolean} ok
+ * @returns {Speciation}
+ */
+function speciation(P, ws, ok) {
+  const { x, n, s, conc, it } = ws;
   /** @type {Speciation} */
-  const res = { aq: {}, s: {}, g: {}, free: {}, ok, it, V, pH: -x[P.hLocal] / LN10 };
-  for (let k = 0; k < nk; k++) res.aq[P.aqIds[k]] = conc[k];
-  for (let i = 0; i < nc; i++) res.free[P.comps[i]] = x[i] / LN10;
-  for (let j = 0; j < np; j++) {
+  const res = { aq: {}, s: {}, g: {}, free: {}, ok, it, V: P.V, pH: -x[P.hLocal] / LN10 };
+  for (let k = 0; k < P.aqIds.length; k++) res.aq[P.aqIds[k]] = conc[k];
+  for (let i = 0; i < P.nc; i++) res.free[P.comps[i]] = x[i] / LN10;
+  for (let j = 0; j < P.phIds.length; j++) {
     if (n[j] > 1e-8 && s[j] < 0.001) (P.phGas[j] ? res.g : res.s)[P.phIds[j]] = n[j];
   }
   return res;
@@ -427,7 +440,9 @@ export const RESTART = Object.freeze([
  */
 export function solveOnce(totals, V, t, flags, exclude, maxStep, muFactor, offset) {
   const P = setup(totals, V, t, flags, exclude);
-  return P ? attempt(P, workspace(P), maxStep, muFactor, offset) : invalid(V);
+  if (!P) return invalid(V);
+  const ws = workspace(P);
+  return speciation(P, ws, attempt(P, ws, maxStep, muFactor, offset));
 }
 
 /**
@@ -452,8 +467,6 @@ export function equil(totals, V, t, flags, exclude) {
  * @returns {Speciation}
  */
 function equilWith(P, rows) {
-  /** @type {Speciation | null} */
-  let last = null;
   // A phase whose components are present only in traces, far below the 0.001 mol every phase
   // starts with, keeps the barrier where no step can reach: n·s = μ wants a slack of μ/n ln
   // units, every step is cut to a fraction of that largest change, so μ never falls and attempt
@@ -464,15 +477,14 @@ function equilWith(P, rows) {
   const start = traceStart(P);
   if (start) {
     for (const [maxStep, muFactor, offset] of rows) {
-      const r = attempt(P, ws, maxStep, muFactor, offset, start);
-      if (r.ok) return r;
+      if (attempt(P, ws, maxStep, muFactor, offset, start)) return speciation(P, ws, true);
     }
   }
   for (const [maxStep, muFactor, offset] of rows) {
-    last = attempt(P, ws, maxStep, muFactor, offset);
-    if (last.ok) return last;
+    if (attempt(P, ws, maxStep, muFactor, offset)) return speciation(P, ws, true);
   }
-  const res = /** @type {Speciation} */ (last);
+  // None converged: the last attempt, which is still in ws.
+  const res = speciation(P, ws, false);
   res.s = {};
   res.g = {};
   return res;
