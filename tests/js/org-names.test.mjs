@@ -147,7 +147,7 @@ test('branched and substituted chains', () => {
     ['COCCO', 'μεθοξυαιθανόλη'],
     ['COC(C)(C)C', '2-μεθοξυ-2-μεθυλοπροπάνιο'],
     ['CCC(N)CC', '3-πενταναμίνη'],
-    ['CC(O[Na])CC', '2-βουτανοξείδιο του νατρίου'],
+    ['CC(O[Na])CC', '2-βουτανολικό νάτριο'],
     ['C=CC=CC(=O)O', '2,4-πενταδιενικό οξύ'],
     ['CC(O)C(O)C', '2,3-βουτανοδιόλη'],
     ['CC(=O)C(=O)C', 'βουτανοδιόνη'],
@@ -165,6 +165,73 @@ test('esters and ethers with longer or branched alkyl parts', () => {
     ['CC(C)OC', 'ισοπροπυλομεθυλαιθέρας'],
     ['CCC(C)COCC(C)CC', 'δι(2-μεθυλοβουτυλ)αιθέρας'],
     ['OC(C)C(=O)OC', '2-υδροξυπροπανικός μεθυλεστέρας'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('unsaturated diols, triols and diones put the linking vowel before the locants', () => {
+  const cases = [
+    ['OCC=CCO', '2-βουτενο-1,4-διόλη'],
+    ['C=CC(O)CO', '3-βουτενο-1,2-διόλη'],
+    ['C#CC(O)CO', '3-βουτινο-1,2-διόλη'],
+    ['C=CC(O)C(O)CO', '4-πεντενο-1,2,3-τριόλη'],
+    ['C=CC(=O)C(=O)C', '4-πεντενο-2,3-διόνη'],
+    // One principal group takes its ending straight after the locants.
+    ['C=CCO', '2-προπεν-1-όλη'],
+    ['C=CC(=O)C', '3-βουτεν-2-όνη'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('a vowel met by ι or υ inside one word takes the diaeresis', () => {
+  const cases = [
+    ['IC(I)(I)I', 'τετραϊωδομεθάνιο'],
+    ['BrCI', 'βρωμοϊωδομεθάνιο'],
+    ['OCC(C)(C)C=O', 'διμεθυλοϋδροξυπροπανάλη'],
+    ['OCC(O)C(O)C(O)C(=O)O', '2,3,4,5-τετραϋδροξυπεντανικό οξύ'],
+    ['CCOC(C)C', 'αιθυλοϊσοπροπυλαιθέρας'],
+    ['CCCCOC(C)C', 'βουτυλοϊσοπροπυλαιθέρας'],
+    // No diaeresis after a hyphen, after ι, or where no vowel meets ι or υ.
+    ['CC(O)C(=O)O', '2-υδροξυπροπανικό οξύ'],
+    ['ICI', 'διιωδομεθάνιο'],
+    ['CC(C)OC(C)C', 'διισοπροπυλαιθέρας'],
+    ['CC(C)OC', 'ισοπροπυλομεθυλαιθέρας'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('a two-carbon chain writes no locant for its multiple bond', () => {
+  const cases = [
+    ['ClC=CCl', '1,2-διχλωροαιθένιο'],
+    ['ClC(Cl)=C', '1,1-διχλωροαιθένιο'],
+    ['BrC=CCl', '1-βρωμο-2-χλωροαιθένιο'],
+    ['ClC(Br)=C', '1-βρωμο-1-χλωροαιθένιο'],
+    ['C=CN', '1-αιθεναμίνη'],
+    // From three carbons on the locant tells isomers apart and stays.
+    ['C=C(C)Br', '2-βρωμο-1-προπένιο'],
+    ['CC=CC', '2-βουτένιο'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('sodium alkoxides named on their chain take the -ολικό νάτριο ending', () => {
+  const cases = [
+    ['CC(O[Na])CC', '2-βουτανολικό νάτριο'],
+    ['CC(C)(C)O[Na]', '2-μεθυλο-2-προπανολικό νάτριο'],
+    ['C=CCO[Na]', '2-προπεν-1-ολικό νάτριο'],
+    // Simple alkyl groups keep the alkoxide form.
+    ['CCO[Na]', 'αιθοξείδιο του νατρίου'],
+    ['CC(C)O[Na]', 'ισοπροποξείδιο του νατρίου'],
+  ];
+  for (const [s, want] of cases) assert.equal(name(s), want, s);
+});
+
+test('an ether part that begins with a locant is bracketed', () => {
+  const cases = [
+    ['CC(C)CCOC', '(3-μεθυλοβουτυλο)μεθυλαιθέρας'],
+    ['CCC(C)COC(C)C', '(2-μεθυλοβουτυλο)ισοπροπυλαιθέρας'],
+    ['CCC(C)COCCC(C)C', '(2-μεθυλοβουτυλο)(3-μεθυλοβουτυλ)αιθέρας'],
+    ['CCC(C)COCC(C)CC', 'δι(2-μεθυλοβουτυλ)αιθέρας'],
   ];
   for (const [s, want] of cases) assert.equal(name(s), want, s);
 });

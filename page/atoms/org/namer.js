@@ -32,6 +32,16 @@ const shortCache = new Map();
 const byNum = (a, b) => a - b;
 
 /**
+ * Joins two pieces of one word. A vowel followed by ι or υ would read as a diphthong
+ * ("τετραιωδο", "μεθυλουδροξυ"), so Greek spelling marks the second with a diaeresis.
+ * @param {string} a @param {string} b
+ */
+export function glue(a, b) {
+  if (/[αεο]$/.test(a) && /^[ιυ]/.test(b)) return a + (b[0] === 'ι' ? 'ϊ' : 'ϋ') + b.slice(1);
+  return a + b;
+}
+
+/**
  * Compares two score lists element by element; a missing element counts as 99.
  * @param {number[]} a @param {number[]} b
  */
@@ -176,9 +186,9 @@ function prefixes(subs, loc) {
     const ls = /** @type {number[]} */ (by.get(t)).sort(byNum);
     const mu = MULT[ls.length];
     if (mu === undefined) return null;
-    parts.push(loc ? ls.join(',') + '-' + mu + t : mu + t);
+    parts.push(loc ? ls.join(',') + '-' + glue(mu, t) : glue(mu, t));
   }
-  return parts.join(loc ? '-' : '');
+  return loc ? parts.join('-') : parts.reduce(glue, '');
 }
 
 /**
@@ -189,18 +199,22 @@ export function assemble(c, loc) {
   const pre = prefixes(c.subs, loc);
   if (pre === null) return null;
   const infix = c.yne.length ? 'ιν' : c.ene.length === 2 ? 'αδιεν' : c.ene.length === 1 ? 'εν' : 'αν';
-  const ml = [...c.ene, ...c.yne].join(',');
+  // On two carbons the multiple bond can only be 1, so it is never numbered (αιθένιο).
+  const ml = loc && c.p.length > 2 ? [...c.ene, ...c.yne].join(',') : '';
   const stem = STEM[c.p.length];
   let base;
-  if (!c.cls) base = (loc && ml ? ml + '-' : '') + stem + HC_END[infix];
+  if (!c.cls) base = (ml ? ml + '-' : '') + stem + HC_END[infix];
   else {
     const suf = SUFFIX[c.cls][c.P];
     if (!suf) return null;
     const pl = loc && LOCANT_SHOWN.includes(c.cls) ? c.pl.join(',') : '';
-    if (ml) base = (loc ? ml + '-' : '') + stem + infix + (pl ? '-' + pl + '-' : '') + suf;
+    if (ml && pl && c.P > 1 && suf.startsWith('ο')) {
+      // The linking vowel of a multiplied ending stays with the stem: 3-βουτενο-1,2-διόλη.
+      base = ml + '-' + stem + infix + 'ο-' + pl + '-' + suf.slice(1);
+    } else if (ml) base = ml + '-' + stem + infix + (pl ? '-' + pl + '-' : '') + suf;
     else base = (pl ? pl + '-' : '') + stem + infix + suf;
   }
-  return pre + (loc && pre && /^\d/.test(base) ? '-' : '') + base;
+  return loc && pre && /^\d/.test(base) ? pre + '-' + base : glue(pre, base);
 }
 
 /**
@@ -411,12 +425,16 @@ function nameOf(m) {
     if (n1 && n2) {
       if (n1 === n2) {
         if (n1.includes(' ')) return null;
-        return 'δι' + (/^\d/.test(n1) ? '(' + n1 + ')' : n1) + ETHER_WORD;
+        return glue('δι', /^\d/.test(n1) ? '(' + n1 + ')' : n1) + ETHER_WORD;
       }
       // Names with a blank are not joined into one word; the main chain names such ethers.
       if (!n1.includes(' ') && !n2.includes(' ')) {
         const [x, y] = [n1, n2].sort(greek.compare);
-        return x + 'ο' + y + ETHER_WORD;
+        // A part with its own locants is bracketed, or its locants would seem to number the
+        // whole ether: (3-μεθυλοβουτυλο)μεθυλαιθέρας.
+        const first = /^\d/.test(x) ? '(' + x + 'ο)' : x + 'ο';
+        const second = /^\d/.test(y) ? '(' + y + ')' : y;
+        return glue(first, second) + ETHER_WORD;
       }
     }
   }
