@@ -16,6 +16,7 @@
 #include "mcp/server.h"
 #include "mcp/settings.h"
 #include "mcp/state.h"
+#include "test_support.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -23,18 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kKey = "ffeeddccbbaa99887766554433221100";
-
-std::uint16_t unused_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // A one-connection server that records what it got and sends a canned answer.
 class CannedServer {
@@ -151,7 +140,7 @@ TEST(BridgePost, ReadFailureAfterSomeBytesKeepsWhatArrived) {
 }
 
 TEST(BridgePost, NobodyListeningIsUnreachable) {
-    auto outcome = bridge::post_to_app(unused_port(), kKey, "{}");
+    auto outcome = bridge::post_to_app(test_support::spare_port(), kKey, "{}");
     EXPECT_TRUE(std::holds_alternative<bridge::Unreachable>(outcome));
 }
 
@@ -217,13 +206,10 @@ class BridgeRelay : public ::testing::Test {
     };
 
     void SetUp() override {
-        char pattern[] = "/tmp/mcp-bridge-XXXXXX";
-        root_ = ::mkdtemp(pattern);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old) old_xdg_ = old;
+        root_ = temp_.path();
         ::unsetenv("APPDATA");
         ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-        port_ = unused_port();
+        port_ = test_support::spare_port();
         ASSERT_TRUE(mcp::save_mcp_settings({kKey, port_, true}).has_value());
         page_ = std::make_shared<Page>();
     }
@@ -235,11 +221,6 @@ class BridgeRelay : public ::testing::Test {
             }
             mcp::apply_mcp_settings(page_, state_);
         }
-        if (old_xdg_)
-            ::setenv("XDG_CONFIG_HOME", old_xdg_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(root_);
     }
     void start_server() {
         state_ = std::make_shared<mcp::McpState>(mcp::load_mcp_settings());
@@ -259,8 +240,9 @@ class BridgeRelay : public ::testing::Test {
         return text;
     }
 
+    test_support::EnvGuard env_{"APPDATA", "XDG_CONFIG_HOME"};
+    test_support::TempDir temp_{"mcp-bridge"};
     fs::path root_;
-    std::optional<std::string> old_xdg_;
     std::uint16_t port_ = 0;
     std::shared_ptr<mcp::McpState> state_;
     std::shared_ptr<Page> page_;

@@ -10,6 +10,7 @@
 #include "platform/testing/fake_app.h"
 #include "shell/run.h"
 #include "shell/windows.h"
+#include "test_support.h"
 
 namespace {
 
@@ -28,26 +29,21 @@ class CommandsTest : public ::testing::Test {
                                       .title = "Vintrelle",
                                       .inner_size = {1280, 840}}));
         main = app->fake_window("main");
-        folder = std::filesystem::temp_directory_path() /
-                 ("commands-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        folder = temp.path();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     platform::Invoke invoke(std::string command, nlohmann::json args = nlohmann::json::object()) {
         return {std::move(command), std::move(args), main, main->webview(), app, {}};
     }
 
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
-        auto path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return temp.write(name, bytes);
     }
 
     std::shared_ptr<FakeApp> app;
     std::shared_ptr<shell::Opened> opened;
     std::shared_ptr<FakeWindow> main;
+    test_support::TempDir temp{"commands-test"};
     std::filesystem::path folder;
 };
 

@@ -5,25 +5,19 @@
 
 #include <fstream>
 
+#include "test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class ReadTextFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("files-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path write(const std::string& name, const std::string& bytes) {
-        auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return temp_.write(name, bytes);
     }
-    fs::path dir_;
+    test_support::TempDir temp_{"files-test"};
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(ReadTextFile, GivesTheLastComponentAndTheWholeText) {

@@ -13,6 +13,7 @@
 #include "mcp/commands.h"
 #include "mcp/http.h"
 #include "platform/testing/fake_app.h"
+#include "test_support.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -20,18 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStoredKey = "00112233445566778899aabbccddeeff";
-
-std::uint16_t spare_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // Stands in for the shell's caller check: only pages of the application pass.
 std::expected<void, std::string> app_pages_only(const std::optional<std::string>& url) {
@@ -42,12 +31,7 @@ std::expected<void, std::string> app_pages_only(const std::optional<std::string>
 class McpCommands : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mcp-commands-XXXXXX";
-        root_ = ::mkdtemp(pattern);
-        for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "KX_MCP"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
+        root_ = temp_.path();
         ::setenv("APPDATA", root_.c_str(), 1);
         ::unsetenv("KX_MCP");
         app_ = std::make_shared<platform::testing::FakeApp>();
@@ -68,13 +52,6 @@ class McpCommands : public ::testing::Test {
             }
             mcp::apply_mcp_settings(app_, state);
         }
-        for (auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
     }
 
     std::shared_ptr<mcp::McpState> register_state(mcp::McpSettings settings) {
@@ -101,8 +78,9 @@ class McpCommands : public ::testing::Test {
         return {};
     }
 
+    test_support::EnvGuard env_{"APPDATA", "XDG_CONFIG_HOME", "KX_MCP", "HOME"};
+    test_support::TempDir temp_{"mcp-commands"};
     fs::path root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
     std::shared_ptr<platform::testing::FakeApp> app_;
     std::shared_ptr<platform::WebView> webview_;
 };
@@ -191,7 +169,7 @@ TEST_F(McpCommands, PortBelow1024IsRefusedAndChangesNothing) {
 
 TEST_F(McpCommands, ConfigureSavesAppliesAndRenewsOnlyWhenAsked) {
     auto state = register_state({kStoredKey, 9100, false});
-    std::uint16_t port = spare_port();
+    std::uint16_t port = test_support::spare_port();
 
     auto on = mcp::mcp_configure(call("mcp_configure", {{"enabled", true}, {"port", port}}),
                                  app_pages_only, run_inline);
@@ -232,13 +210,10 @@ TEST_F(McpCommands, FailedSaveKeepsNewValuesButDoesNotApply) {
     auto state = register_state({kStoredKey, 9100, false});
     ::setenv("APPDATA", "", 1);
     ::unsetenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string saved_home = home ? home : "";
     ::unsetenv("HOME");
     auto generation = state->generation.load();
     auto failed = mcp::mcp_configure(call("mcp_configure", {{"enabled", true}, {"port", 9200}}),
                                      app_pages_only, run_inline);
-    if (!saved_home.empty()) ::setenv("HOME", saved_home.c_str(), 1);
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error(), "no config folder");
     EXPECT_EQ(state->config_copy(), (mcp::McpSettings{kStoredKey, 9200, true}));
@@ -258,7 +233,7 @@ TEST_F(McpCommands, BlockingPoolFailureFailsTheCommand) {
 
 TEST_F(McpCommands, ApplyRunsOnTheExecutorsBlockingPool) {
     auto state = register_state({kStoredKey, 9100, false});
-    std::uint16_t port = spare_port();
+    std::uint16_t port = test_support::spare_port();
     auto status = mcp::mcp_configure(call("mcp_configure", {{"enabled", true}, {"port", port}}),
                                      app_pages_only, mcp::executor_blocking_pool());
     ASSERT_TRUE(status.has_value()) << status.error();
@@ -322,7 +297,7 @@ TEST_F(McpCommands, ReplyForNobodyOrFromOutsideChangesNothing) {
 }
 
 TEST_F(McpCommands, HandOffGoesToTheMainWindowAndAFailedScriptIsNotReadyAtOnce) {
-    std::uint16_t port = spare_port();
+    std::uint16_t port = test_support::spare_port();
     auto state = register_state({kStoredKey, port, true});
     mcp::apply_mcp_settings(app_, state);
     ASSERT_EQ(state->status_copy(), mcp::ListenStatus(mcp::Running{true}));
@@ -366,7 +341,7 @@ TEST_F(McpCommands, HandOffGoesToTheMainWindowAndAFailedScriptIsNotReadyAtOnce) 
 }
 
 TEST_F(McpCommands, SetupMakesAKeyAndHonoursTheOverride) {
-    std::uint16_t port = spare_port();
+    std::uint16_t port = test_support::spare_port();
     ASSERT_TRUE(mcp::save_mcp_settings({"", port, false}).has_value());
     ::setenv("KX_MCP", "1", 1);
     mcp::setup_mcp(app_);

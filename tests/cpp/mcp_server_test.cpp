@@ -18,6 +18,7 @@
 #include "mcp/http.h"
 #include "mcp/server.h"
 #include "mcp/state.h"
+#include "test_support.h"
 
 using namespace std::chrono_literals;
 
@@ -26,19 +27,6 @@ namespace {
 constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
 const std::string kNotReady =
     "Vintrelle is not ready (its window is loading, or closed); try again in a moment.";
-
-// A port nobody listens on right now (the system picks it; never the real 8770).
-std::uint16_t free_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 int connect_to(std::uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -192,7 +180,7 @@ std::string echo_of(std::string_view body) {
 class McpServer : public ::testing::Test {
   protected:
     void SetUp() override {
-        port_ = free_port();
+        port_ = test_support::spare_port();
         state_ = std::make_shared<mcp::McpState>(mcp::McpSettings{kKey, port_, true});
         page_ = std::make_shared<FakePage>();
         page_->state = state_;
@@ -452,7 +440,7 @@ TEST_F(McpServer, QuickAppliesLeaveOneListener) {
               response(200, "OK", echo_of(kPing), "application/json"));
 
     // Moving to another port must leave nothing behind on the old one.
-    std::uint16_t other = free_port();
+    std::uint16_t other = test_support::spare_port();
     reconfigure([&](mcp::McpSettings& s) { s.port = other; });
     EXPECT_EQ(roundtrip(other, post(kPing)),
               response(200, "OK", echo_of(kPing), "application/json"));

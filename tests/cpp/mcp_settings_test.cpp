@@ -11,6 +11,7 @@
 
 #include "mcp/settings.h"
 #include "mcp/siphash.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -20,24 +21,10 @@ namespace {
 class McpSettingsEnv : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        char pattern[] = "/tmp/mcp-settings-XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        root_ = temp_.path();
         ::unsetenv("APPDATA");
         ::setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
         ::setenv("HOME", (root_ / "home").c_str(), 1);
-    }
-    void TearDown() override {
-        for (auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
     }
     fs::path app_file(const fs::path& base) {
         return base / "com.qendo.vintrelle.desktop" / "mcp.json";
@@ -54,8 +41,9 @@ class McpSettingsEnv : public ::testing::Test {
         return text.str();
     }
 
+    test_support::EnvGuard env_{"APPDATA", "XDG_CONFIG_HOME", "HOME"};
+    test_support::TempDir temp_{"mcp-settings"};
     fs::path root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(McpSettingsEnv, PathFollowsAppdataThenXdgThenHome) {

@@ -8,6 +8,7 @@
 
 #include "platform/app.h"
 #include "platform/gtk/services.h"
+#include "test_support.h"
 
 namespace {
 
@@ -57,19 +58,15 @@ class GtkBackend : public ::testing::Test {
     void SetUp() override {
         if (!g_getenv("DISPLAY") && !g_getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
         // The web view's storage and the toolkit's settings stay out of the user's own folders.
-        char pattern[] = "/tmp/platform-gtk-test-XXXXXX";
-        home_ = g_mkdtemp(pattern);
+        temp_.emplace("platform-gtk-test");
+        home_ = temp_->path().string();
         g_setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), TRUE);
         g_setenv("XDG_CACHE_HOME", (home_ + "/cache").c_str(), TRUE);
         g_setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), TRUE);
         g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     }
 
-    void TearDown() override {
-        std::error_code ignored;  // helper processes may still be writing
-        if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
-    }
-
+    std::optional<test_support::TempDir> temp_;
     std::string home_;
 
     // Builds the application, opens "main" on a page of the given assets and runs `body` on a

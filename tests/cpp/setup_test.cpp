@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "mcp/commands.h"
 #include "mcp/settings.h"
 #include "mcp/state.h"
 #include "platform/testing/fake_app.h"
 #include "shell/menu.h"
 #include "shell/run.h"
+#include "test_support.h"
 
 namespace {
 
@@ -61,20 +58,12 @@ TEST(DocumentPath, ExtensionTest) {
 class SetupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        config = std::filesystem::temp_directory_path() /
-                 ("setup-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(config);
+        config = temp.path();
         ::setenv("APPDATA", config.c_str(), 1);
         ::unsetenv("KX_MCP");
         app = std::make_shared<FakeApp>();
         opened = std::make_shared<shell::Opened>();
         app->manage(opened);
-    }
-    void TearDown() override {
-        ::unsetenv("APPDATA");
-        ::unsetenv("KX_MCP");
-        std::filesystem::remove_all(config);
     }
     std::string settings_file() {
         std::ifstream in(config / "com.qendo.vintrelle.desktop" / "mcp.json");
@@ -82,6 +71,8 @@ class SetupTest : public ::testing::Test {
         text << in.rdbuf();
         return text.str();
     }
+    test_support::EnvGuard env{"APPDATA", "KX_MCP"};
+    test_support::TempDir temp{"setup-test"};
     std::filesystem::path config;
     std::shared_ptr<FakeApp> app;
     std::shared_ptr<shell::Opened> opened;
@@ -125,21 +116,8 @@ TEST_F(SetupTest, OnlyKxMcpEqualToOneSwitchesTheServerOnAndNothingIsSaved) {
     }
 }
 
-// A port that was free a moment ago.
-std::uint16_t free_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(SetupTest, KxMcpOneStartsTheServerForThisRunOnly) {
-    auto port = free_port();
+    auto port = test_support::spare_port();
     const std::string stored =
         R"({"enabled":false,"key":"0123456789abcdef0123456789abcdef","port":)" +
         std::to_string(port) + "}";

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "shell/run.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,8 @@ TEST(ModeSwitch, BridgeWhenAnyArgumentIsExactlyTheBridgeWord) {
 }
 
 TEST(FileArgs, KeepsExistingFilesThatAreNoFolderInOrderAndNeverTheProgramPath) {
-    auto dir = fs::temp_directory_path() / ("startup-test-" + std::to_string(::getpid()));
+    test_support::TempDir temp("startup-test");
+    const fs::path& dir = temp.path();
     fs::create_directories(dir / "folder.pexa");
     std::ofstream(dir / "a.pexa") << "{}";
     std::ofstream(dir / "notes.txt") << "x";
@@ -56,12 +58,11 @@ TEST(FileArgs, KeepsExistingFilesThatAreNoFolderInOrderAndNeverTheProgramPath) {
     std::vector<std::string> expected = {(dir / "notes.txt").string(), (dir / "link.pexa").string(),
                                          "/dev/null", (dir / "a.pexa").string()};
     EXPECT_EQ(kept, expected);
-    fs::remove_all(dir);
 }
 
 TEST(FileArgs, KeepsRawBytesUnchanged) {
-    auto dir = fs::temp_directory_path() / ("startup-raw-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    test_support::TempDir temp("startup-raw");
+    const fs::path& dir = temp.path();
     std::string name = (dir / "x\xff\xfe.pexa").string();
     std::ofstream(name) << "{}";
     std::string relative_dir = dir.string() + "/./";
@@ -69,7 +70,6 @@ TEST(FileArgs, KeepsRawBytesUnchanged) {
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0], name);
     EXPECT_EQ(kept[1], relative_dir + "x\xff\xfe.pexa");  // not normalised
-    fs::remove_all(dir);
 }
 
 }  // namespace
