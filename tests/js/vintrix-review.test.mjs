@@ -232,3 +232,42 @@ test('sodium in a hydrogen carbonate solution lets no carbon dioxide escape', {
   assert.ok(res.st.eq.pH > 12);
   assert.ok(!(res.rep.gas.CO2g > 2e-6), 'CO2 left: ' + res.rep.gas.CO2g);
 });
+
+test('classic school reactions read as the textbook writes them', () => {
+  const cases = [
+    [[['cuso4', 10], ['naoh', 10], ['t', 90]], 'dis:CuOH2', 'Cu(OH)₂(s) → CuO↓ + H₂O', null],
+    [[['hcl', 30], ['mFe', 0.5], ['cl2', 30]], 'redox:', 'Cl₂ + 2 Fe²⁺ → 2 Cl⁻ + 2 Fe³⁺', '2 FeCl₂ + Cl₂ → 2 FeCl₃'],
+    [[['nacl', 10], ['agno3', 10], ['nh3', 20]], 'dis:AgCl', 'AgCl(s) + 2 NH₃ → Ag(NH₃)₂⁺ + Cl⁻', 'AgCl + 2 NH₃ → [Ag(NH₃)₂]Cl'],
+    [[['water', 20], ['nahco3', 0.5], ['t', 90]], 'gas:CO2g', '2 HCO₃⁻ → CO₃²⁻ + CO₂↑ + H₂O', '2 NaHCO₃ → Na₂CO₃ + CO₂↑ + H₂O'],
+    [[['cacl2', 20], ['nahco3', 0.5]], 'ppt:CaCO3', 'Ca²⁺ + 2 HCO₃⁻ → CaCO₃↓ + CO₂↑ + H₂O', 'CaCl₂ + 2 NaHCO₃ → CaCO₃↓ + 2 NaCl + CO₂↑ + H₂O'],
+    [[['h2so4', 10], ['k2cr2o7', 10], ['na2so3', 5]], 'redox:', 'Cr₂O₇²⁻ + 3 SO₂ + 2 H⁺ → 2 Cr³⁺ + 3 SO₄²⁻ + H₂O',
+      'H₂SO₄ + K₂Cr₂O₇ + 3 SO₂ → Cr₂(SO₄)₃ + K₂SO₄ + H₂O'],
+    [[['fecl3', 5], ['kscn', 5], ['naoh', 5]], 'ppt:FeOH3', 'FeSCN²⁺ + 3 OH⁻ → Fe(OH)₃↓ + SCN⁻', null],
+    [[['alcl3', 10], ['naoh', 4], ['naoh', 8]], 'dis:AlOH3', 'Al(OH)₃(s) + OH⁻ → Al(OH)₄⁻', 'Al(OH)₃ + NaOH → Na[Al(OH)₄]'],
+    [[['nh4no3', 1], ['water', 20], ['naoh', 20], ['t', 100]], 'gas:NH3g', 'NH₃ → NH₃↑', null],
+    // Slaked lime is less soluble hot: cooling dissolves some of it.
+    [[['water', 25], ['mCa', 0.5], ['t', 90], ['t', 10]], 'dis:CaOH2', 'Ca(OH)₂(s) → Ca²⁺ + 2 OH⁻', null],
+    [[['h3po4', 10], ['naoh', 10], ['naoh', 10]], 'ab:', 'H₂PO₄⁻ + OH⁻ → HPO₄²⁻ + H₂O', 'NaH₂PO₄ + NaOH → Na₂HPO₄ + H₂O'],
+  ];
+  for (const [steps, kind, ionic, mol] of cases) {
+    const ev = run(steps).results.at(-1).rep.ev;
+    const e = ev.find((x) => x.type + ':' + (x.id || '') === kind);
+    assert.ok(e, steps.map((s) => s[0]).join('+') + ' gives ' + kind + ': ' + ev.map((x) => (x.eq ? text(x) : x.type)).join(' ; '));
+    assert.equal(text(e), ionic);
+    if (mol) assert.equal(e.mol, mol);
+  }
+});
+
+test('heat of dissolving: lye warms the water, ammonium nitrate cools it', () => {
+  const cases = [
+    // 0.5 g NaOH (12.5 mmol × 44.5 kJ/mol) in 25 mL: about 5.3 °C warmer.
+    ['naohs', 4.8, 5.8],
+    // 0.5 g NH4NO3 (6.25 mmol × 25.7 kJ/mol) in 25 mL: about 1.5 °C colder.
+    ['nh4no3', -1.8, -1.3],
+    ['nacls', -0.5, -0.1],
+  ];
+  for (const [id, lo, hi] of cases) {
+    const res = run([['water', 25], [id, 0.5]]).results.at(-1);
+    assert.ok(res.rep.dT > lo && res.rep.dT < hi, id + ': ' + res.rep.dT);
+  }
+});
