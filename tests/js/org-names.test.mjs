@@ -102,6 +102,136 @@ const TEACHER = [
   ['CC#C[Na]', 'προπινίδιο του νατρίου'],
 ];
 
+// Reads a Greek name back into element counts, with its own word lists rather than the
+// namer's, so that a wrong stem, prefix, multiplier or ending shows up as a wrong formula.
+const STEMS = [['οκτ', 8], ['επτ', 7], ['εξ', 6], ['πεντ', 5], ['βουτ', 4], ['προπ', 3], ['αιθ', 2], ['μεθ', 1]];
+const MULTS = [['τετρα', 4], ['πεντα', 5], ['εξα', 6], ['τρι', 3], ['δι', 2]];
+const ALKYLS = [['ισοπροπυλ', 3], ['ισοβουτυλ', 4], ['δευτ. βουτυλ', 4], ['τριτ. βουτυλ', 4], ['μεθυλ', 1], ['αιθυλ', 2], ['προπυλ', 3], ['βουτυλ', 4], ['πεντυλ', 5], ['εξυλ', 6]];
+// prefix -> change to the chain's counts (one H replaced)
+const PREFIXES = [
+  ['ισοπροπυλο', { C: 3, H: 6 }], ['ισοβουτυλο', { C: 4, H: 8 }], ['μεθυλο', { C: 1, H: 2 }], ['αιθυλο', { C: 2, H: 4 }],
+  ['προπυλο', { C: 3, H: 6 }], ['βουτυλο', { C: 4, H: 8 }], ['πεντυλο', { C: 5, H: 10 }], ['εξυλο', { C: 6, H: 12 }],
+  ['μεθοξυ', { C: 1, H: 2, O: 1 }], ['αιθοξυ', { C: 2, H: 4, O: 1 }], ['προποξυ', { C: 3, H: 6, O: 1 }], ['βουτοξυ', { C: 4, H: 8, O: 1 }],
+  ['χλωρο', { H: -1, Cl: 1 }], ['βρωμο', { H: -1, Br: 1 }], ['ιωδο', { H: -1, I: 1 }], ['αμινο', { N: 1, H: 1 }],
+  ['υδροξυ', { O: 1 }], ['οξο', { H: -2, O: 1 }],
+];
+// suffix -> [change per group, groups]
+const SUFFIXES = [
+  ['οδιικό οξύ', { H: -2, O: 2 }, 2], ['ικό οξύ', { H: -2, O: 2 }, 1], ['ολικό νάτριο', { H: -1, O: 1, Na: 1 }, 1],
+  ['ικό νάτριο', { H: -3, O: 2, Na: 1 }, 1], ['οδιάλη', { H: -2, O: 1 }, 2], ['άλη', { H: -2, O: 1 }, 1],
+  ['οτριόνη', { H: -2, O: 1 }, 3], ['οδιόνη', { H: -2, O: 1 }, 2], ['όνη', { H: -2, O: 1 }, 1],
+  ['οτριόλη', { O: 1 }, 3], ['οδιόλη', { O: 1 }, 2], ['όλη', { O: 1 }, 1],
+  ['ονιτρίλιο', { H: -3, N: 1 }, 1], ['αμίνη', { N: 1, H: 1 }, 1],
+  ['αδιένιο', {}, 0], ['άνιο', {}, 0], ['ένιο', {}, 0], ['ίνιο', {}, 0],
+];
+const INFIX = [['αδιεν', 4], ['αν', 0], ['εν', 2], ['ιν', 4]];
+
+const plus = (a, b, k = 1) => { for (const [e, n] of Object.entries(b)) a[e] = (a[e] ?? 0) + k * n; return a; };
+const plain = (s) => s.replace(/ϊ/g, 'ι').replace(/ϋ/g, 'υ').replace(/\d+(,\d+)*-?/g, '').replace(/[-()]/g, '');
+
+/** Prefix string -> counts change, or null. */
+function prefixes(s) {
+  const out = {};
+  while (s) {
+    let mult = 1;
+    let hit = null;
+    for (const [p, d] of PREFIXES) if (s.startsWith(p)) { hit = [p, d]; break; }
+    if (!hit) {
+      const m = MULTS.find(([t]) => s.startsWith(t) && PREFIXES.some(([p]) => s.slice(t.length).startsWith(p)));
+      if (!m) return null;
+      mult = m[1];
+      s = s.slice(m[0].length);
+      hit = PREFIXES.find(([p]) => s.startsWith(p));
+    }
+    plus(out, hit[1], mult);
+    s = s.slice(hit[0].length);
+  }
+  return out;
+}
+
+/** Alkyl name -> carbons, or null. */
+function alkyl(s) {
+  const t = ALKYLS.find(([a]) => a === s);
+  if (t) return t[1];
+  s = plain(s);
+  if (!s.endsWith('υλ')) return null;
+  s = s.slice(0, -2);
+  const st = STEMS.find(([x]) => s.endsWith(x));
+  if (!st) return null;
+  const pre = prefixes(s.slice(0, -st[0].length));
+  if (!pre || pre.O || pre.Cl || pre.N) return null;
+  return st[1] + (pre.C ?? 0);
+}
+
+/** Chain name -> counts, or null. */
+function chainName(n) {
+  let s = plain(n);
+  const suf = SUFFIXES.find(([x]) => s.endsWith(x));
+  if (!suf) return null;
+  s = s.slice(0, -suf[0].length);
+  let inf = ['αν', 0];
+  if (suf[2] === 0) {
+    inf = { αδιένιο: ['αδιεν', 4], άνιο: ['αν', 0], ένιο: ['εν', 2], ίνιο: ['ιν', 4] }[suf[0]];
+  } else {
+    // The linking vowel of a multiplied ending may stand before its locants.
+    if (suf[2] > 1 && s.endsWith('ο') && !s.endsWith('αν') ) s = s.slice(0, -1);
+    const i = INFIX.find(([x]) => s.endsWith(x));
+    if (!i) return null;
+    inf = i;
+    s = s.slice(0, -i[0].length);
+  }
+  const st = STEMS.find(([x]) => s.endsWith(x));
+  if (!st) return null;
+  const pre = prefixes(s.slice(0, -st[0].length));
+  if (!pre) return null;
+  const c = { C: st[1], H: 2 * st[1] + 2 - inf[1] };
+  plus(c, pre);
+  plus(c, suf[1], suf[2]);
+  return c;
+}
+
+/** Any name the namer writes -> counts, or null. */
+function countsOfName(n) {
+  const metal = ' του νατρίου';
+  if (n.endsWith('οξείδιο' + metal)) {
+    const k = { μεθ: 1, αιθ: 2, προπ: 3, βουτ: 4, ισοπροπ: 3 }[n.slice(0, -('οξείδιο' + metal).length)];
+    return k ? { C: k, H: 2 * k + 1, O: 1, Na: 1 } : null;
+  }
+  if (n.endsWith('ινίδιο' + metal)) {
+    const c = chainName(n.slice(0, -('ινίδιο' + metal).length) + 'ίνιο');
+    return c && plus(c, { H: -1, Na: 1 });
+  }
+  if (n.endsWith('εστέρας')) {
+    const [acid, ...rest] = n.split(' ');
+    const k = alkyl(rest.join(' ').slice(0, -'εστέρας'.length).replace(/^\((.*)\)$/, '$1'));
+    if (!acid.endsWith('ικός') || !k) return null;
+    const c = chainName(acid.slice(0, -'ικός'.length) + 'ικό οξύ');
+    return c && plus(c, { C: k, H: 2 * k });
+  }
+  if (n.endsWith('αιθέρας')) {
+    const s = n.slice(0, -'αιθέρας'.length);
+    const sym = s.match(/^δι\(?(.*?)\)?$/);
+    if (sym) {
+      const k = alkyl(sym[1]);
+      if (k) return { C: 2 * k, H: 4 * k + 2, O: 1 };
+    }
+    for (let i = 1; i < s.length; i++) {
+      if (!(s[i] === 'ο' || s.slice(i, i + 2) === 'ο)')) continue;
+      const left = s.slice(0, i).replace(/^\(/, '');
+      const right = s.slice(i + (s[i + 1] === ')' ? 2 : 1)).replace(/^\((.*)\)$/, '$1').replace(/^ϊ/, 'ι');
+      const a = alkyl(left);
+      const b = alkyl(right);
+      if (a && b) return { C: a + b, H: 2 * (a + b) + 2, O: 1 };
+    }
+    return null;
+  }
+  if (n.endsWith('αμίνη')) {
+    const k = alkyl(n.slice(0, -'αμίνη'.length));
+    if (k) return { C: k, H: 2 * k + 3, N: 1 };
+  }
+  return chainName(n);
+}
+
 test('acyclic compounds of every class are named as a Greek chemistry teacher names them', () => {
   const wrong = TEACHER.map(([s, want]) => [s, want, name(s)]).filter(([, want, got]) => want !== got);
   assert.deepEqual(wrong, []);
@@ -321,4 +451,48 @@ test('random texts never make the engine throw', () => {
       if (got !== null) assert.equal(typeof got, 'string');
     }, s);
   }
+});
+
+test('every name read back gives the formula of its molecule', () => {
+  const clean = (c) => Object.fromEntries(Object.entries(c ?? {}).filter(([, v]) => v).sort());
+  /** @type {Record<string, number>[]} */
+  const formulas = [];
+  for (let c = 1; c <= 7; c++) for (let h = 0; h <= 2 * c + 2; h += 2) formulas.push({ C: c, H: h });
+  const extras = [{ O: 1 }, { O: 2 }, { N: 1 }, { Cl: 1 }, { Cl: 2 }, { Br: 1, Cl: 1 }, { O: 1, N: 1 }, { I: 1, O: 1 }];
+  for (let c = 1; c <= 6; c++) {
+    for (const x of extras) {
+      if (c + Object.values(x).reduce((a, b) => a + b, 0) > 7) continue;
+      for (let h = 0; h <= 2 * c + 4; h++) formulas.push({ C: c, ...x, H: h });
+    }
+  }
+  const wrong = [];
+  let named = 0;
+  for (const f of formulas) {
+    for (const m of Org.isomers(f)) {
+      const n = Org.name(m);
+      if (n === null) continue;
+      named++;
+      const got = clean(countsOfName(n));
+      if (JSON.stringify(got) !== JSON.stringify(clean(Org.count(m)))) wrong.push(`${n}: ${Org.formula(m)}`);
+    }
+  }
+  assert.ok(named > 2000, `only ${named} names`);
+  assert.deepEqual(wrong, []);
+  // Salts, alkoxides and acetylides are not grown as isomers; the class table covers them.
+  const tableWrong = TEACHER.filter(([s, n]) => JSON.stringify(clean(countsOfName(n))) !== JSON.stringify(clean(Org.count(Org.parse(s)))));
+  assert.deepEqual(tableWrong, []);
+});
+
+test('the name reader itself rejects names that do not fit the formula', () => {
+  // Guards the check above against a reader that accepts anything.
+  const cases = [
+    ['2-μεθυλοβουτάνιο', { C: 5, H: 12 }],
+    ['3-βουτενο-1,2-διόλη', { C: 4, H: 8, O: 2 }],
+    ['(3-μεθυλοβουτυλο)μεθυλαιθέρας', { C: 6, H: 14, O: 1 }],
+    ['αιθανικός τριτ. βουτυλεστέρας', { C: 6, H: 12, O: 2 }],
+    ['2-μεθυλο-2-προπανολικό νάτριο', { C: 4, H: 9, Na: 1, O: 1 }],
+    ['προπινίδιο του νατρίου', { C: 3, H: 3, Na: 1 }],
+  ];
+  for (const [n, c] of cases) assert.deepEqual(countsOfName(n), c, n);
+  for (const n of ['2-μεθυλοβουτ', 'μεθυλοξυλάνιο', 'αιθανικός εστέρας']) assert.equal(countsOfName(n), null, n);
 });
