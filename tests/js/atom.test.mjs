@@ -55,6 +55,52 @@ test('well-known element values', () => {
   }
 });
 
+test('a spread of further rows across the blocks', () => {
+  // [symbol, Greek name, weight, conventional/bracketed, electronegativity, ionisation kJ/mol, radius pm]
+  const rows = [
+    ['Li', 'Λίθιο', 6.94, true, 0.98, 520.2, 128],
+    ['B', 'Βόριο', 10.81, true, 2.04, 800.6, 84],
+    ['Ne', 'Νέο', 20.18, false, null, 2080.7, 58],
+    ['P', 'Φωσφόρος', 30.974, false, 2.19, 1011.8, 107],
+    ['S', 'Θείο', 32.06, true, 2.58, 999.6, 105],
+    ['Ar', 'Αργό', 39.95, true, null, 1520.6, 106],
+    ['Cr', 'Χρώμιο', 51.996, false, 1.66, 652.9, 139],
+    ['Mn', 'Μαγγάνιο', 54.938, false, 1.55, 717.3, 139],
+    ['Ni', 'Νικέλιο', 58.693, false, 1.91, 737.1, 124],
+    ['Br', 'Βρώμιο', 79.904, true, 2.96, 1139.9, 120],
+    ['Kr', 'Κρυπτό', 83.798, false, 3, 1350.8, 116],
+    ['Sr', 'Στρόντιο', 87.62, false, 0.95, 549.5, 195],
+    ['Mo', 'Μολυβδαίνιο', 95.95, false, 2.16, 684.3, 154],
+    ['Pd', 'Παλλάδιο', 106.42, false, 2.2, 804.4, 139],
+    ['Sb', 'Αντιμόνιο', 121.76, false, 2.05, 830.6, 139],
+    ['Xe', 'Ξένο', 131.29, false, 2.6, 1170.4, 140],
+    ['Cs', 'Καίσιο', 132.91, false, 0.79, 375.7, 244],
+    ['Ba', 'Βάριο', 137.33, false, 0.89, 502.9, 215],
+    ['Gd', 'Γαδολίνιο', 157.25, false, 1.2, 593.4, 196],
+    ['W', 'Βολφράμιο', 183.84, false, 2.36, 758.8, 162],
+    ['Tl', 'Θάλλιο', 204.38, true, 1.62, 589.4, 145],
+    ['Bi', 'Βισμούθιο', 208.98, false, 2.02, 703, 148],
+    ['Rn', 'Ραδόνιο', 222, true, 2.2, 1037.1, 150],
+    ['Ra', 'Ράδιο', 226, true, 0.9, 509.3, 221],
+    ['Th', 'Θόριο', 232.04, false, 1.3, 608.5, 206],
+    ['Np', 'Ποσειδώνιο', 237, true, 1.36, 604.5, 190],
+    ['Pu', 'Πλουτώνιο', 244, true, 1.28, 581.4, 187],
+    ['Es', 'Αϊνσταΐνιο', 252, true, 1.3, 614.4, null],
+    ['Lr', 'Λωρένσιο', 266, true, 1.3, 478.6, null],
+    ['Rf', 'Ραδερφόρντιο', 267, true, null, null, null],
+    ['Cn', 'Κοπερνίκιο', 285, true, null, null, null],
+  ];
+  for (const [s, n, w, lab, x, ie, r] of rows) {
+    const e = Atom.BY[s];
+    assert.deepEqual([e.n, e.w, e.lab, e.x, e.ie, e.r], [n, w, lab, x, ie, r], s);
+  }
+  // Every element without a stable isotope has a bracketed weight, and so a whole mass number.
+  for (const z of [43, 61, ...Array.from({ length: 35 }, (_, i) => 84 + i).filter((z) => ![90, 91, 92].includes(z))]) {
+    const e = Atom.EL[z - 1];
+    assert.ok(e.lab && Number.isInteger(e.w), `${e.s} ${e.w}`);
+  }
+});
+
 test('periodic trends hold across the table data', () => {
   const x = (s) => Atom.BY[s].x;
   const ie = (s) => Atom.BY[s].ie;
@@ -109,6 +155,36 @@ test('configurations follow the filling order and the exception table', () => {
     for (const [k, n] of Object.entries(c)) assert.ok(n > 0 && n <= { s: 2, p: 6, d: 10, f: 14 }[k[1]], `${e.s} ${k}${n}`);
   }
   assert.deepEqual(Atom.srt({ '4s': 2, '3d': 6, '3p': 6, '1s': 2 }), ['1s', '3p', '3d', '4s']);
+});
+
+test('all twenty exceptions give the accepted ground-state configurations', () => {
+  // Outer subshells as usually written after the noble-gas core.
+  const outer = {
+    24: '3d⁵ 4s¹', 29: '3d¹⁰ 4s¹', 41: '4d⁴ 5s¹', 42: '4d⁵ 5s¹', 44: '4d⁷ 5s¹', 45: '4d⁸ 5s¹', 46: '4d¹⁰', 47: '4d¹⁰ 5s¹',
+    57: '5d¹ 6s²', 58: '4f¹ 5s² 5p⁶ 5d¹ 6s²', 64: '4f⁷ 5s² 5p⁶ 5d¹ 6s²', 78: '4f¹⁴ 5s² 5p⁶ 5d⁹ 6s¹', 79: '4f¹⁴ 5s² 5p⁶ 5d¹⁰ 6s¹',
+    89: '6d¹ 7s²', 90: '6d² 7s²', 91: '5f² 6s² 6p⁶ 6d¹ 7s²', 92: '5f³ 6s² 6p⁶ 6d¹ 7s²', 93: '5f⁴ 6s² 6p⁶ 6d¹ 7s²',
+    96: '5f⁷ 6s² 6p⁶ 6d¹ 7s²', 103: '5f¹⁴ 6s² 6p⁶ 7s² 7p¹',
+  };
+  for (const [z, tail] of Object.entries(outer)) assert.ok(Atom.confT(Number(z)).endsWith(' ' + tail), `Z ${z}: ${Atom.confT(Number(z))}`);
+  // Their neighbours follow the filling order.
+  const plain = { 23: '3d³ 4s²', 25: '3d⁵ 4s²', 28: '3d⁸ 4s²', 30: '3d¹⁰ 4s²', 43: '4d⁵ 5s²', 59: '4f³ 5s² 5p⁶ 6s²', 65: '4f⁹ 5s² 5p⁶ 6s²', 77: '4f¹⁴ 5s² 5p⁶ 5d⁷ 6s²', 94: '5f⁶ 6s² 6p⁶ 7s²', 102: '5f¹⁴ 6s² 6p⁶ 7s²' };
+  for (const [z, tail] of Object.entries(plain)) assert.ok(Atom.confT(Number(z)).endsWith(' ' + tail), `Z ${z}: ${Atom.confT(Number(z))}`);
+});
+
+test('each family holds exactly its elements', () => {
+  const members = (code) => Atom.EL.filter((e) => Atom.fam(e.z) === code).map((e) => e.s).join(' ');
+  assert.equal(members('al'), 'Li Na K Rb Cs Fr');
+  assert.equal(members('ae'), 'Be Mg Ca Sr Ba Ra');
+  assert.equal(members('nm'), 'H C N O P S Se');
+  assert.equal(members('ha'), 'F Cl Br I At Ts');
+  assert.equal(members('no'), 'He Ne Ar Kr Xe Rn Og');
+  assert.equal(members('mo'), 'B Si Ge As Sb Te');
+  assert.equal(members('me'), 'Al Ga In Sn Tl Pb Bi Po Nh Fl Mc Lv');
+  assert.equal(members('la').split(' ').length, 15);
+  assert.equal(members('ac').split(' ').length, 15);
+  // Groups 3 to 12 of periods 4 to 7, lanthanum and actinium counted with their rows.
+  assert.equal(members('tr').split(' ').length, 38);
+  assert.deepEqual([12, 13, 16, 18].map((g) => Atom.OLD[g]), ['IIB', 'IIIA', 'VIA', 'VIIIA']);
 });
 
 test('shells, period and group', () => {
