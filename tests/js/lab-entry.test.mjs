@@ -115,3 +115,24 @@ test('a solid turning into another is no dissolving, and peroxide is its own oxi
   assert.match(fizz.ev[0][1], /διασπάται/);
   assert.match(fizz.ev[0][2], /ταυτόχρονα οξειδωτικό \(E° = 1,78 V\) και αναγωγικό \(E° = 0,7 V\).*Καταλύτης είναι το MnO₂\.$/);
 });
+
+test('a poured solid that stays undissolved is said to stay at the bottom, not to dissolve', () => {
+  for (const [steps, grade] of [
+    [[['water', 50], ['caco3', 1]], 'l1'],
+    [[['nacl', 50], ['caco3', 1]], 'g'],
+  ]) {
+    const e = entry(steps, grade);
+    assert.equal(e.ev.length, 0);
+    assert.equal(e.txt, TXT.insoluble);
+    assert.doesNotMatch(e.txt, /διαλυμένα/);
+  }
+  // a made solid that is insoluble gets the same sentence
+  const made = V.make('Ag', 'Cl', 0.1);
+  let st = V.pour(V.empty(), [V.portion(R('water'), 50)]).st;
+  const res = V.pour(st, [V.portion(made, 1)]);
+  const e = buildEntry(V, { title: 't', res, r: made, before: st, cfg: CFG.l1, grade: 'l1' });
+  assert.equal(e.txt, TXT.insoluble);
+  // a soluble salt in water still dissolves with its own explanation, and mixing two solutions keeps the old sentence
+  assert.notEqual(entry([['water', 50], ['nacls', 1]], 'l1').txt, TXT.insoluble);
+  assert.equal(entry([['nacl', 25], ['kbr', 25]], 'l1').txt, TXT.none);
+});

@@ -45,6 +45,7 @@ export const TXT = {
   dilution: 'Αραίωση: οι συγκεντρώσεις μικραίνουν.',
   water: 'Μόνο νερό στο ποτήρι: δεν υπάρχει κάτι να αντιδράσει.',
   none: 'Καμία ορατή αντίδραση: τα ιόντα μένουν διαλυμένα μαζί.',
+  insoluble: 'Το στερεό διαλύεται ελάχιστα στο νερό και μένει στον πάτο του ποτηριού.',
   first: 'Ένα διάλυμα μόνο του δεν αντιδρά: ρίξε κάτι ακόμη.',
   limit: 'Όριο της μηχανής: ',
   hot: 'Εξώθερμη μεταβολή: η θερμοκρασία ανέβηκε κατά ',
@@ -249,6 +250,8 @@ function quiet(V, ctx) {
   if (onlyWater && !Object.keys(st.in || {}).length) return TXT.water;
   if (r && r.id === 'water' && before && before.V > 0) return TXT.dilution;
   if (before && !(before.V > 0) && !Object.keys(before.in || {}).length) return TXT.first;
+  // A solid that stays a solid: nothing dissolved, so saying the ions stay dissolved would be wrong.
+  if (r && r.kind === 's' && r.f && Object.keys((st.eq && st.eq.s) || {}).some((id) => V.SP[id] && V.SP[id].f === r.f)) return TXT.insoluble;
   return TXT.none;
 }
 
