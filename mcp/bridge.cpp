@@ -21,6 +21,7 @@
 #include "mcp/http.h"
 #include "mcp/settings.h"
 #include "mcp/state.h"
+#include "platform/utf8.h"
 
 extern char** environ;
 
@@ -169,7 +170,7 @@ PostOutcome post_to_app(std::uint16_t port, const std::string& key, std::string_
         received.append(chunk, static_cast<std::size_t>(n));
     }
 
-    std::string text = mcp::lossy_utf8(received);
+    std::string text = platform::lossy_utf8(received);
     auto split = text.find("\r\n\r\n");
     if (split == std::string::npos) return Failed{"bad answer"};
     std::string_view head_text = std::string_view(text).substr(0, split);
@@ -286,7 +287,7 @@ void relay_lines(std::FILE* in, std::FILE* out, const BridgeOptions& options) {
         ssize_t got = ::getline(&buffer, &capacity, in);
         if (got < 0) break;
         std::string_view raw(buffer, static_cast<std::size_t>(got));
-        if (!mcp::is_valid_utf8(raw)) break;
+        if (!platform::is_valid_utf8(raw)) break;
         std::string line = trim_line(raw);
         if (line.empty()) continue;
 

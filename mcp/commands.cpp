@@ -9,6 +9,7 @@
 #include "mcp/http.h"
 #include "platform/args.h"
 #include "platform/executor.h"
+#include "platform/utf8.h"
 
 namespace mcp {
 namespace {
@@ -63,7 +64,7 @@ std::string executable_path_text() {
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
     buffer.resize(static_cast<std::size_t>(n));
-    return lossy_utf8(buffer);
+    return platform::lossy_utf8(buffer);
 }
 
 nlohmann::json mcp_status_json(McpState& state) {

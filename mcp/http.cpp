@@ -7,42 +7,10 @@
 #include <memory>
 
 #include "mcp/state.h"
+#include "platform/utf8.h"
 
 namespace mcp {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// Length of the valid UTF-8 sequence at the start of `s`, or of its maximal invalid prefix as a
-// negative number (at least 1), following the usual one-replacement-per-maximal-subpart rule.
-int utf8_sequence(std::string_view s) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char b0 = byte(0);
-    if (b0 < 0x80) return 1;
-    int need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int i = 1; i <= need; ++i) {
-        if (static_cast<std::size_t>(i) >= s.size()) return -i;
-        unsigned char b = byte(i);
-        if (b < lo || b > hi) return -i;
-        lo = 0x80;
-        hi = 0xBF;
-    }
-    return need + 1;
-}
 
 std::string lower_ascii(std::string_view text) {
     std::string out(text);
@@ -71,31 +39,6 @@ const std::string* McpRequest::header(const std::string& lower_name) const {
     return found == headers.end() ? nullptr : &found->second;
 }
 
-std::string lossy_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    while (!bytes.empty()) {
-        int n = utf8_sequence(bytes);
-        if (n > 0) {
-            out.append(bytes.substr(0, static_cast<std::size_t>(n)));
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else {
-            out.append(kReplacement);
-            bytes.remove_prefix(static_cast<std::size_t>(-n));
-        }
-    }
-    return out;
-}
-
-bool is_valid_utf8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        int n = utf8_sequence(bytes);
-        if (n < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::string_view trim_ascii(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r\n\v\f";
     auto first = text.find_first_not_of(kBlanks);
@@ -105,7 +48,7 @@ std::string_view trim_ascii(std::string_view text) {
 }
 
 std::optional<McpRequest> parse_head(std::string_view raw_head) {
-    std::string head = lossy_utf8(raw_head);
+    std::string head = platform::lossy_utf8(raw_head);
     std::string_view rest = head;
     auto next_line = [&rest]() {
         auto end = rest.find("\r\n");
@@ -223,7 +166,8 @@ std::optional<nlohmann::json> rpc_request_id(const nlohmann::json& message) {
 }
 
 std::optional<std::string> not_ready_answer(std::string_view body) {
-    auto message = nlohmann::json::parse(lossy_utf8(body), nullptr, /*allow_exceptions=*/false);
+    auto message =
+        nlohmann::json::parse(platform::lossy_utf8(body), nullptr, /*allow_exceptions=*/false);
     if (message.is_discarded()) return std::nullopt;
     auto id = rpc_request_id(message);
     if (!id || id->is_null()) return std::nullopt;
@@ -236,7 +180,7 @@ std::optional<std::string> not_ready_answer(std::string_view body) {
 std::string handoff_script(std::uint64_t request_id, std::string_view body) {
     // The page reads the body as the not-ready answer does, invalid UTF-8 replaced; valid text
     // always writes as a JSON string literal.
-    std::string literal = nlohmann::json(lossy_utf8(body)).dump();
+    std::string literal = nlohmann::json(platform::lossy_utf8(body)).dump();
     std::string id = std::to_string(request_id);
     return "window.__kxMCP ? window.__kxMCP(" + id + ", " + literal +
            ") : window.__KX_IPC__.invoke('mcp_reply', { id: " + id +

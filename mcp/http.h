@@ -23,10 +23,6 @@ struct McpRequest {
     const std::string* header(const std::string& lower_name) const;
 };
 
-// Bytes as UTF-8 with every invalid sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-bool is_valid_utf8(std::string_view bytes);
-
 std::string_view trim_ascii(std::string_view text);
 
 // Splits the head (the bytes before the blank line) into method, path and headers; none when

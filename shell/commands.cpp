@@ -8,6 +8,7 @@
 
 #include "platform/app.h"
 #include "platform/args.h"
+#include "platform/utf8.h"
 #include "platform/window.h"
 #include "shell/files.h"
 #include "shell/origins.h"
@@ -20,40 +21,6 @@ namespace {
 
 constexpr int kPageWidth = 1100;
 constexpr int kPageHeight = 820;
-
-// The length of the well-formed UTF-8 sequence at `at`, or, when it is ill-formed, zero and in
-// `bad` how many bytes make up its maximal ill-formed prefix (at least one).
-std::size_t utf8_sequence(std::string_view s, std::size_t at, std::size_t& bad) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    std::uint8_t lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        bad = 1;
-        return 0;
-    }
-    std::size_t i = at + 1;
-    for (std::size_t k = 1; k < length; ++k, ++i) {
-        std::uint8_t lo = k == 1 ? low : 0x80;
-        std::uint8_t hi = k == 1 ? high : 0xBF;
-        if (i >= s.size() || byte(i) < lo || byte(i) > hi) {
-            bad = i - at;
-            return 0;
-        }
-    }
-    return length;
-}
 
 std::expected<void, std::string> require_app(const platform::Invoke& call) {
     if (!call.app)
@@ -111,35 +78,6 @@ CommandResult update_install_task(const platform::Invoke& call) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t bad = 0;
-        std::size_t length = utf8_sequence(bytes, at, bad);
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
-}
-
-std::string lossy_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t bad = 0;
-        std::size_t length = utf8_sequence(bytes, at, bad);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            at += bad;
-        } else {
-            out.append(bytes.substr(at, length));
-            at += length;
-        }
-    }
-    return out;
-}
-
 std::string not_available_text(std::string_view command) {
     return std::string(command) + " is not available in this build";
 }
@@ -195,7 +133,7 @@ CommandResult opened_files(const platform::Invoke& call) {
         if (read)
             entries.push_back({read->first, read->second, ""});
         else
-            entries.push_back({lossy_utf8(path), "", lossy_utf8(read.error())});
+            entries.push_back({platform::lossy_utf8(path), "", platform::lossy_utf8(read.error())});
     }
     return entries;
 }

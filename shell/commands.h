@@ -36,10 +36,4 @@ CommandResult run_task_command(Command command, const platform::Invoke& call);
 // The failure of a command whose work this build does not carry.
 std::string not_available_text(std::string_view command);
 
-// Any thread. Whether the bytes are well-formed UTF-8.
-bool is_valid_utf8(std::string_view bytes);
-
-// Any thread. The bytes as UTF-8, every ill-formed sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-
 }  // namespace shell

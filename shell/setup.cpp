@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "mcp/commands.h"
+#include "platform/utf8.h"
 #include "shell/commands.h"
 #include "shell/menu.h"
 #include "shell/run.h"
@@ -45,7 +46,8 @@ bool is_document_path(std::string_view raw_path) {
     std::size_t dot = name->rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
     std::string_view extension = name->substr(dot + 1);
-    if (!is_valid_utf8(extension) || extension.size() != kDocumentExtension.size()) return false;
+    if (!platform::is_valid_utf8(extension) || extension.size() != kDocumentExtension.size())
+        return false;
     for (std::size_t i = 0; i < extension.size(); ++i)
         if (ascii_lower(extension[i]) != kDocumentExtension[i]) return false;
     return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/testing/fake_app.h"
+#include "platform/utf8.h"
 #include "shell/run.h"
 #include "shell/windows.h"
 #include "test_support.h"
@@ -200,8 +201,8 @@ TEST(Utf8, ValidityAndReplacement) {
         {"\xf0\x9d\x84", false, r},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shell::is_valid_utf8(c.bytes), c.valid) << c.lossy;
-        EXPECT_EQ(shell::lossy_utf8(c.bytes), c.lossy);
+        EXPECT_EQ(platform::is_valid_utf8(c.bytes), c.valid) << c.lossy;
+        EXPECT_EQ(platform::lossy_utf8(c.bytes), c.lossy);
     }
 }
 

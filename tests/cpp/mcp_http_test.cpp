@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mcp/http.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -187,14 +188,14 @@ TEST(McpHandoff, InvalidUtf8InTheBodyIsReplaced) {
 }
 
 TEST(McpUtf8, LossyReplacesEachMaximalBadSequence) {
-    EXPECT_EQ(mcp::lossy_utf8("a\xffz"), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(platform::lossy_utf8("a\xffz"), "a\xEF\xBF\xBDz");
     // A truncated three-byte sequence is one replacement, not two.
-    EXPECT_EQ(mcp::lossy_utf8("\xE2\x82z"), "\xEF\xBF\xBDz");
-    EXPECT_EQ(mcp::lossy_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-    EXPECT_EQ(mcp::lossy_utf8("Θύρα €"), "Θύρα €");
-    EXPECT_TRUE(mcp::is_valid_utf8("Θύρα 𝄞"));
-    EXPECT_FALSE(mcp::is_valid_utf8("\xC0\xAF"));
-    EXPECT_FALSE(mcp::is_valid_utf8("\xF4\x90\x80\x80"));
+    EXPECT_EQ(platform::lossy_utf8("\xE2\x82z"), "\xEF\xBF\xBDz");
+    EXPECT_EQ(platform::lossy_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(platform::lossy_utf8("Θύρα €"), "Θύρα €");
+    EXPECT_TRUE(platform::is_valid_utf8("Θύρα 𝄞"));
+    EXPECT_FALSE(platform::is_valid_utf8("\xC0\xAF"));
+    EXPECT_FALSE(platform::is_valid_utf8("\xF4\x90\x80\x80"));
 }
 
 }  // namespace
