@@ -36,7 +36,7 @@ const byNum = (a, b) => a - b;
  * ("τετραιωδο", "μεθυλουδροξυ"), so Greek spelling marks the second with a diaeresis.
  * @param {string} a @param {string} b
  */
-export function glue(a, b) {
+function glue(a, b) {
   if (/[αεο]$/.test(a) && /^[ιυ]/.test(b)) return a + (b[0] === 'ι' ? 'ϊ' : 'ϋ') + b.slice(1);
   return a + b;
 }
