@@ -139,7 +139,9 @@
     else if (e.key === 'ArrowUp' || e.key === 'ArrowLeft') { e.preventDefault(); items[(i - 1 + items.length) % items.length].focus(); }
     else if (e.key === 'Home') { e.preventDefault(); items[0].focus(); }
     else if (e.key === 'End') { e.preventDefault(); items[items.length - 1].focus(); }
-    else if (e.key === 'Tab') close(false);
+    // Focus goes back to the button first, so that the browser's own Tab moves on from there
+    // instead of from the removed menu (which would restart at the top of the page).
+    else if (e.key === 'Tab') close(true);
   }
   function wire(btn) {
     btn.setAttribute('aria-haspopup', 'menu');

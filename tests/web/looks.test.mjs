@@ -95,6 +95,21 @@ test('the look menu: placement, arrow keys, Escape back to its button, a choice 
   await page.waitForFunction(() => !document.querySelector('.lookmenu'));
 }));
 
+test('Tab closes the menu and moves on from its button, in either direction', () => withStored(undefined, async ctx => {
+  const page = await open(ctx, srv.url);
+  const focused = () => page.evaluate(() => {
+    const a = document.activeElement;
+    return [!!document.querySelector('.lookmenu'), a.matches('a.orlalink') ? 'home' : a.dataset.g ?? a.className];
+  });
+  for (const [key, next] of [['Tab', 'home'], ['Shift+Tab', 'l3']]) {
+    await page.focus('.lookbtn');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press(key);
+    assert.deepEqual(await focused(), [false, next], key);
+  }
+}));
+
 test('the menu stays 8 px inside a narrow window', () => withStored(undefined, async ctx => {
   const page = await open(ctx, srv.url);
   await page.setViewportSize({ width: 480, height: 700 });
