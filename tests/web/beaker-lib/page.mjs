@@ -2,8 +2,7 @@
 import { serve } from '../lib/server.mjs';
 import { launch, DIST } from '../lib/browser.mjs';
 
-// LAB_DIST lets a developer point the tests at a page built elsewhere (node tools/build.mjs --out <dir>).
-export const ROOT = process.env.LAB_DIST || DIST;
+export const ROOT = DIST;
 
 export async function start() {
   const server = await serve(ROOT);

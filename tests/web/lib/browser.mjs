@@ -3,7 +3,8 @@ import { chromium } from 'playwright-core';
 import { fileURLToPath } from 'node:url';
 
 export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-export const DIST = fileURLToPath(new URL('../../../dist', import.meta.url));
+// LAB_DIST points the tests at a page built elsewhere (node tools/build.mjs --out <dir>).
+export const DIST = process.env.LAB_DIST || fileURLToPath(new URL('../../../dist', import.meta.url));
 
 export function launch() {
   // "localhost" must reach the server on 127.0.0.1 whatever the resolver prefers.
