@@ -143,6 +143,9 @@ test('a window prints its page to an A4 PDF without a dialog', async (t) => {
   const url = 'data:text/html,<h1>Silent print</h1>';
   assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
   await app.waitForLoad('page-0', url);
+  // A loaded document is not yet a drawn one: the first frame comes a few hundred milliseconds
+  // later, and a print started before it can come out as a blank page.
+  await app.eval('await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))', 'page-0');
   const path = join(app.home, 'page.pdf');
   await app.request({ op: 'print-pdf', window: 'page-0', path });
   // The print operation ends before the file is complete; poppler reads it once it is.
