@@ -112,3 +112,30 @@ test('replay takes reagents from the sharing layer when there is one, and made o
   c.set(null);
   assert.equal(c.get(), null);
 });
+
+test('a grade change that ends an exercise takes its hidden sample away; one the grade keeps goes on', () => {
+  const cases = [
+    // [start grade, exercise, new grade, still running]
+    ['l3', 'tit', 'l1', false],
+    ['g', 'cat', 'b', false],
+    ['l3', 'an', 'l1', true],
+  ];
+  for (const [from, kind, to, kept] of cases) {
+    let grade = from;
+    const c = createCore({ V: Vintrix, I: Ident, cfg: () => CFG[grade], grade: () => grade, rand: () => 0.5 });
+    if (kind === 'tit') c.startTitration(); else c.startIon(kind);
+    c.pour(R('naoh'), 5);
+    const sample = c.b.st;
+    grade = to;
+    c.level();
+    const name = `${kind} ${from}→${to}`;
+    assert.equal(!!c.b.ex, kept, name);
+    if (kept) {
+      assert.equal(c.b.st, sample, name);
+      continue;
+    }
+    // nothing of the exercise is left to share, undo or see
+    assert.equal(c.b.st.V, 0, name);
+    assert.deepEqual([c.get(), c.b.hist.length, c.b.log.length, c.b.tit], [null, 0, 0, null], name);
+  }
+});

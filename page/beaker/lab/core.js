@@ -522,7 +522,8 @@ export function createCore(o) {
     const c = cfg();
     const tabs = c.tabs || [];
     if (!c.bur) closeBurette();
-    if (b.ex && (b.ex.tit ? !c.tit : !c.pool)) endExercise();
+    // The exercise's sample is no work of the student's: it leaves with the exercise, as with its end button.
+    if (b.ex && (b.ex.tit ? !c.tit : !c.pool)) resetBeaker();
     if (!tabs.includes(b.tab)) chooseTab(tabs[0], true);
     else if (b.tab !== 'ex' && b.tab !== 'x') chooseTab(b.tab, true);
     else if (b.tab === 'x') remake();
