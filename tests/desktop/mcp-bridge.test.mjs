@@ -10,38 +10,10 @@ import { test } from 'node:test';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { APP, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
+import { NOT_READY, freePort, refused, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
 const NOT_RUNNING = 'Vintrelle is not running with its MCP server on: open the app, then its menu «Βοηθοί AI» → «Διακομιστής MCP…» and switch it on.';
-const NOT_READY = 'Vintrelle is not ready (its window is loading, or closed); try again in a moment.';
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-function refused(port) {
-  return new Promise((resolve) => {
-    const s = net.connect(port, '127.0.0.1');
-    s.once('connect', () => { s.destroy(); resolve(false); });
-    s.once('error', () => resolve(true));
-  });
-}
-
-function removeHome(home) {
-  try { rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch {}
-}
-
-function writeSettings(home, settings) {
-  mkdirSync(join(home, 'appdata', 'com.qendo.vintrelle.desktop'), { recursive: true, mode: 0o700 });
-  writeFileSync(join(home, 'appdata', 'com.qendo.vintrelle.desktop', 'mcp.json'), JSON.stringify(settings));
-}
 
 // A small MCP answerer in the page, standing in for the laboratory's: its answers are
 // pretty-printed, so every answer spans several lines until the bridge folds it.

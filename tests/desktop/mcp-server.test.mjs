@@ -8,34 +8,9 @@ import net from 'node:net';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { TEST_APP, makeHome, startApp, waitFor } from './lib/app.mjs';
+import { NOT_READY, freePort, refused, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '4f3c2b1a09f8e7d6c5b4a39281706f5e';
-const NOT_READY = 'Vintrelle is not ready (its window is loading, or closed); try again in a moment.';
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-// WebKit's helper processes may still write their caches for a moment after the application quit.
-function removeHome(home) {
-  try { rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch {}
-}
-
-function settingsFile(home) {
-  return join(home, 'appdata', 'com.qendo.vintrelle.desktop', 'mcp.json');
-}
-
-function writeSettings(home, settings) {
-  mkdirSync(join(home, 'appdata', 'com.qendo.vintrelle.desktop'), { recursive: true, mode: 0o700 });
-  writeFileSync(settingsFile(home), JSON.stringify(settings));
-}
 
 /** One POST on its own connection; resolves with { status, headers, body }. */
 function post(port, body, { key = KEY, path = '/mcp', method = 'POST', timeout = 20000 } = {}) {
@@ -51,14 +26,6 @@ function post(port, body, { key = KEY, path = '/mcp', method = 'POST', timeout =
     req.setTimeout(timeout, () => req.destroy(new Error(`no answer within ${timeout} ms`)));
     req.on('error', reject);
     req.end(body);
-  });
-}
-
-function refused(port) {
-  return new Promise((resolve) => {
-    const s = net.connect(port, '127.0.0.1');
-    s.once('connect', () => { s.destroy(); resolve(false); });
-    s.once('error', () => resolve(true));
   });
 }
 
