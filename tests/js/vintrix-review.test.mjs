@@ -215,14 +215,28 @@ test('an equation the balancer cannot close is not shown', () => {
 });
 
 // Known faults of the redox and beaker-operation steps, kept visible until they are mended there.
-test('a metal does not reduce black copper oxide powder lying in neutral water', {
-  todo: 'redox counts the CuO solid as available Cu²⁺ (avail reads the Cu total), so Zn, Mg, Al and Fe strip it through a 1e-7 M trace of Cu²⁺',
-}, () => {
+test('a metal does not reduce black copper oxide powder lying in neutral water', () => {
   for (const metal of ['mZn', 'mMg', 'mAl', 'mFe']) {
     const res = run([['water', 20], ['cuo', 0.5], [metal, 0.5]]).results.at(-1);
     assert.equal(res.rep.log.length, 0, metal);
     assert.ok(!res.st.in['@Cu'], metal + ' leaves no copper');
   }
+});
+
+test('a metal takes from an oxidant powder only what of it is dissolved', () => {
+  // 10 mmol HCl dissolves about 5 of the 6.3 mmol CuO: zinc plates out that copper, the rest of the
+  // black powder stays. Copper(II) hydroxide precipitated from the sulfate gives zinc nothing.
+  const { st, results } = run([['water', 20], ['cuo', 0.5], ['hcl', 10], ['mZn', 0.5]]);
+  const mixed = results.at(-2).st;
+  const dissolved = mixed.T.Cu - mixed.eq.s.CuO;
+  assert.ok(dissolved > 4e-3 && mixed.eq.s.CuO > 1e-3, 'the acid dissolves part of the oxide');
+  assert.ok(Math.abs(st.in['@Cu'] - dissolved) < 0.01 * dissolved, 'copper plated: ' + st.in['@Cu']);
+  assert.ok(st.eq.s.CuO > 1e-3, 'the undissolved oxide stays: ' + st.eq.s.CuO);
+
+  const hyd = run([['cuso4', 10], ['naoh', 10], ['mZn', 0.5]]);
+  assert.ok(hyd.st.eq.s.CuOH2 > 4.9e-3, 'the hydroxide lies in the beaker');
+  assert.equal(hyd.results.at(-1).rep.log.length, 0);
+  assert.ok(!hyd.st.in['@Cu']);
 });
 
 test('sodium in a hydrogen carbonate solution lets no carbon dioxide escape', {

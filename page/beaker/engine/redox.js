@@ -128,18 +128,38 @@ export function nernst(st, half) {
 /**
  * How many times one side of a half-reaction is present: min over its species of amount/ν (mol),
  * protons aside; 0 when the side holds an escaping gas, Infinity when nothing limits it.
+ * With `dissolved`, a component counts only with what is in solution, not what its solids hold:
+ * an oxidant lying as a powder (CuO, Cu(OH)₂) only reaches a metal through its dissolved trace.
  * @param {any} st
  * @param {Record<string, number>} side
+ * @param {boolean} [dissolved]
  */
-export function avail(st, side) {
+export function avail(st, side, dissolved = false) {
   let a = Infinity;
   for (const id in side) {
     if (id === 'H') continue;
     if (id[0] === '!') return 0;
-    const have = id[0] === '@' ? st.in[id] || 0 : st.T[id] || 0;
+    const have = id[0] === '@' ? st.in[id] || 0 : dissolved ? inSolution(st, id) : st.T[id] || 0;
     a = Math.min(a, have / side[id]);
   }
   return a;
+}
+
+/**
+ * mol of a component in solution: its total less what the solids of the last equilibrium hold.
+ * @param {any} st
+ * @param {string} id component id
+ */
+function inSolution(st, id) {
+  let n = st.T[id] || 0;
+  const s = st.eq && st.eq.s;
+  if (s) {
+    for (const sid in s) {
+      const c = SP[sid] && SP[sid].c;
+      if (c && c[id]) n -= s[sid] * c[id];
+    }
+  }
+  return Math.max(0, n);
 }
 
 /** Free acid, mol: the proton total less what dichromate carries as two protons per two chromates. */
@@ -231,7 +251,7 @@ function trial(st, o, r, e) {
 function choose(st) {
   let best = null;
   for (const o in PAIR) {
-    const ao = avail(st, HALF[o].ox);
+    const ao = avail(st, HALF[o].ox, true);
     if (!(ao >= 2e-8)) continue;
     const Eo = nernst(st, o);
     for (const r in PAIR[o]) {
@@ -256,7 +276,7 @@ function choose(st) {
 function electronCap(st, o, r) {
   const ho = HALF[o];
   const hr = HALF[r];
-  const ao = avail(st, ho.ox);
+  const ao = avail(st, ho.ox, true);
   let e = Math.min(ao === Infinity ? 1e9 : ao * ho.n, avail(st, hr.red) * hr.n);
   if (o === 'P' && r === 'O2') return st.T.H2O2 || 0;
   const pH = pHof(st);
