@@ -2,18 +2,11 @@
 // channel (window.__KX_IPC__, which the shell injects before the page's scripts) that records the calls.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './lib/server.mjs';
-import { launch, open, DIST } from './lib/browser.mjs';
+import { start, open } from './lib/browser.mjs';
 
-let srv, browser;
-before(async () => {
-  srv = await serve(DIST);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.close(); });
 
 // answers: command -> result, or { fail: text } for a rejection.
 function shellChannel(answers) {
@@ -30,13 +23,13 @@ function shellChannel(answers) {
 }
 
 async function inShell(answers, fn, { clock } = {}) {
-  const ctx = await browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
+  const ctx = await env.browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
   try {
     await ctx.addInitScript(shellChannel, answers);
     await ctx.addInitScript(() => addEventListener('load', () => { window.__loadAt = Date.now(); }));
     const page = await ctx.newPage();
     if (clock) await page.clock.install();
-    await page.goto(srv.url);
+    await page.goto(env.server.url);
     await page.waitForFunction(() => window.Nav?.v);
     return await fn(page);
   } finally {
@@ -47,9 +40,9 @@ async function inShell(answers, fn, { clock } = {}) {
 const calls = page => page.evaluate(() => window.__calls);
 
 test('on the web nothing is replaced and the desktop objects do not exist', async () => {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   try {
-    const page = await open(ctx, srv.url);
+    const page = await open(ctx, env.server.url);
     const got = await page.evaluate(async () => {
       const native = f => /\[native code\]/.test(Function.prototype.toString.call(f));
       await navigator.serviceWorker.ready;
@@ -145,7 +138,7 @@ test('downloads go to save_file with the bytes and the renamed, percent-encoded 
   await page.waitForFunction(n => window.__calls.length === n, names.length + 1);
   const last = (await calls(page)).at(-1);
   assert.deepEqual([last.options.headers['X-File-Name'], Buffer.from(last.args.bytes).toString()], ['x.pexa', '{}']);
-  assert.equal(page.url(), srv.url, 'the page did not navigate');
+  assert.equal(page.url(), env.server.url, 'the page did not navigate');
 }));
 
 test('a failed save says so in a box', () => inShell({ save_file: { fail: 'disk full' } }, async page => {
@@ -214,11 +207,11 @@ test('new windows and links with target _blank open through open_page; print goe
   });
   assert.deepEqual(events, ['before', 'mid', 'after']);
   assert.deepEqual((await calls(page)).map(c => [c.cmd, c.args]), [
-    ['open_page', { url: srv.url + 'help.html' }],
+    ['open_page', { url: env.server.url + 'help.html' }],
     ['open_page', { url: 'https://example.org/x' }],
     ['print_page', {}],
   ]);
-  assert.equal(page.url(), srv.url);
+  assert.equal(page.url(), env.server.url);
 }));
 
 test('one automatic update check, 5 s after load, says nothing when there is no update', () => inShell({ update_check: null }, async page => {

@@ -1,20 +1,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './lib/server.mjs';
-import { launch, open, DIST } from './lib/browser.mjs';
+import { start, open } from './lib/browser.mjs';
 
-let srv, browser;
-before(async () => {
-  srv = await serve(DIST);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.close(); });
 
 async function withStored(value, fn) {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   if (value !== undefined) await ctx.addInitScript(v => { if (!sessionStorage.seeded) { localStorage.setItem('kx:look', v); sessionStorage.seeded = 1; } }, value);
   try {
     return await fn(ctx);
@@ -35,7 +28,7 @@ test('stored looks: absent or invalid give notebook with its font sheet; sticker
     ['sticker', null, 0], ['aegean', 'aegean', 0], ['notebook', 'notebook', 1],
   ]) {
     await withStored(stored, async ctx => {
-      const page = await open(ctx, srv.url);
+      const page = await open(ctx, env.server.url);
       const got = await look(page);
       assert.deepEqual([got.attr, got.fontLinks], [attr, fontLinks], String(stored));
     });
@@ -43,17 +36,17 @@ test('stored looks: absent or invalid give notebook with its font sheet; sticker
 });
 
 test('?look=aegean shows Αιγαίο without storing it; an invalid query falls back to the stored look', () => withStored('sticker', async ctx => {
-  const page = await open(ctx, srv.url + '?look=aegean');
+  const page = await open(ctx, env.server.url + '?look=aegean');
   assert.deepEqual(await look(page), { attr: 'aegean', stored: 'sticker', fontLinks: 0 });
   await page.click('.lookbtn');
   const checked = await page.$eval('.lookmenu [aria-checked="true"]', e => e.textContent);
   assert.match(checked, /Αιγαίο/);
-  const other = await open(ctx, srv.url + '?look=purple');
+  const other = await open(ctx, env.server.url + '?look=purple');
   assert.equal((await look(other)).attr, null);
 }));
 
 test('the look menu: placement, arrow keys, Escape back to its button, a choice stored', () => withStored(undefined, async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   await page.setViewportSize({ width: 1000, height: 700 });
   assert.equal(await page.$$eval('.lookbtn', b => b.length), 1);
   assert.equal(await page.$eval('.lookbtn', b => b.nextElementSibling.matches('a.orlalink')), true);
@@ -96,7 +89,7 @@ test('the look menu: placement, arrow keys, Escape back to its button, a choice 
 }));
 
 test('Tab closes the menu and moves on from its button, in either direction', () => withStored(undefined, async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   const focused = () => page.evaluate(() => {
     const a = document.activeElement;
     return [!!document.querySelector('.lookmenu'), a.matches('a.orlalink') ? 'home' : a.dataset.g ?? a.className];
@@ -111,7 +104,7 @@ test('Tab closes the menu and moves on from its button, in either direction', ()
 }));
 
 test('the menu stays 8 px inside a narrow window', () => withStored(undefined, async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   await page.setViewportSize({ width: 480, height: 700 });
   await page.click('.lookbtn');
   const r = await page.$eval('.lookmenu', e => { const b = e.getBoundingClientRect(); return [b.left, innerWidth - b.right]; });
@@ -119,9 +112,9 @@ test('the menu stays 8 px inside a narrow window', () => withStored(undefined, a
 }));
 
 test('another tab changing the look is followed, unless the look was forced by the query', () => withStored(undefined, async ctx => {
-  const a = await open(ctx, srv.url);
-  const forced = await open(ctx, srv.url + '?look=sticker');
-  const b = await open(ctx, srv.url);
+  const a = await open(ctx, env.server.url);
+  const forced = await open(ctx, env.server.url + '?look=sticker');
+  const b = await open(ctx, env.server.url);
   await b.evaluate(() => localStorage.setItem('kx:look', 'aegean'));
   await a.waitForFunction(() => document.documentElement.getAttribute('data-look') === 'aegean');
   await b.evaluate(() => localStorage.clear());

@@ -1,29 +1,27 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve } from './lib/server.mjs';
-import { launch, DIST } from './lib/browser.mjs';
+import { start, DIST } from './lib/browser.mjs';
 
-let srv, other, browser;
+let env, other;
 before(async () => {
-  srv = await serve(DIST);
+  env = await start();
   other = await serve(DIST); // another origin (another port)
-  browser = await launch();
 });
 after(async () => {
-  await browser?.close();
-  await srv?.close();
+  await env?.close();
   await other?.close();
 });
 
 // One visit that leaves the worker in control with its cache filled.
 async function visited(fn) {
-  srv.down = false;
-  srv.pageDelay = 0;
-  srv.swVersion = null;
-  const ctx = await browser.newContext();
+  env.server.down = false;
+  env.server.pageDelay = 0;
+  env.server.swVersion = null;
+  const ctx = await env.browser.newContext();
   try {
     const page = await ctx.newPage();
-    await page.goto(srv.url);
+    await page.goto(env.server.url);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
@@ -32,8 +30,8 @@ async function visited(fn) {
     });
     return await fn(page, ctx);
   } finally {
-    srv.down = false;
-    srv.pageDelay = 0;
+    env.server.down = false;
+    env.server.pageDelay = 0;
     await ctx.close();
   }
 }
@@ -61,10 +59,10 @@ test('after one visit the page, fonts, icons and styles come from the cache, als
     '/icons/icon-512.png', '/icons/maskable-512.png', '/manifest.webmanifest', '/themes.css', '/themes.js',
     '/xmas.css', '/xmas.js'].sort());
 
-  srv.down = true;
-  const seen = srv.log.length;
+  env.server.down = true;
+  const seen = env.server.log.length;
   for (const query of ['', '?look=aegean', '?xmas=0&look=sticker']) {
-    await page.goto(srv.url + query);
+    await page.goto(env.server.url + query);
     await page.waitForFunction(() => window.Nav?.v === 'potiri');
     const got = await page.evaluate(async () => {
       await document.fonts.ready;
@@ -83,7 +81,7 @@ test('after one visit the page, fonts, icons and styles come from the cache, als
     assert.equal(got.icon, 'image/png', query);
   }
   // Only the page itself and the scripts outside the stored list tried the network meanwhile.
-  const tried = [...new Set(srv.log.slice(seen))].sort();
+  const tried = [...new Set(env.server.log.slice(seen))].sort();
   assert.ok(tried.includes('GET /'));
   assert.deepEqual(tried.filter(r => !['GET /', 'GET /kx-app.js', 'GET /kx-desktop.js', 'GET /kx-mcp.js'].includes(r)), []);
 }));
@@ -97,15 +95,15 @@ test('a POST and a request to another origin pass the worker untouched', () => v
     return { post: await post.text(), keys };
   }, other.url);
   assert.equal(got.post, 'posted 3');
-  assert.ok(srv.log.includes('POST /manifest.webmanifest'));
+  assert.ok(env.server.log.includes('POST /manifest.webmanifest'));
   assert.ok(other.log.includes('GET /themes.css'));
-  assert.ok(got.keys.every(u => u.startsWith(srv.url)), 'nothing of the other origin stored');
+  assert.ok(got.keys.every(u => u.startsWith(env.server.url)), 'nothing of the other origin stored');
 }));
 
 test('after a new build only its cache remains among the vintrelle- caches; other caches are kept', () => visited(async page => {
   const [old] = await cacheNames(page);
   await page.evaluate(async () => { await (await caches.open('someone-else')).put('x', new Response('x')); });
-  srv.swVersion = 'abcdef012345';
+  env.server.swVersion = 'abcdef012345';
   await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
   await until(page, async () => {
     const names = await caches.keys();
@@ -124,9 +122,9 @@ test('with a page slower than 4 s the stored page shows, and the late page still
     const text = (await (await c.match('./')).text()).replace('<title>', '<title>stored ');
     await c.put('./', new Response(text, { headers: { 'content-type': 'text/html; charset=utf-8' } }));
   }, name);
-  srv.pageDelay = 4600;
+  env.server.pageDelay = 4600;
   const t0 = Date.now();
-  await page.goto(srv.url, { waitUntil: 'commit' });
+  await page.goto(env.server.url, { waitUntil: 'commit' });
   await page.waitForFunction(() => document.title.startsWith('stored '));
   const took = Date.now() - t0;
   // The network would have answered at 4.6 s with the unmarked page: the marked one is the fallback.

@@ -1,20 +1,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './lib/server.mjs';
-import { launch, open, shown, DIST } from './lib/browser.mjs';
+import { start, open, shown } from './lib/browser.mjs';
 
-let srv, browser;
-before(async () => {
-  srv = await serve(DIST);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.close(); });
 
 async function fresh(fn) {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   try {
     return await fn(ctx);
   } finally {
@@ -23,7 +16,7 @@ async function fresh(fn) {
 }
 
 test('first start with no storage shows grade g and the beaker, and stores the grade', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   assert.deepEqual(await shown(page), { grade: 'g', bench: ['potiri'], pressed: 'potiri', hash: '', stored: 'g' });
   const labels = await page.$$eval('#nav button', bs => bs.map(b => b.textContent));
   assert.deepEqual(labels, ['Ποτήρι', 'Άτομο', 'Οργανική', 'Καύση', 'Λύτης', 'Φύλλα εργασίας']);
@@ -38,10 +31,10 @@ test('deep links at load: grade stored, fragment replaced without a history entr
     ['#/l5/potiri', { grade: 'g', bench: ['potiri'], pressed: 'potiri', hash: '#/l5/potiri', stored: 'g' }],
     ['#/l3/Thermo', { grade: 'g', bench: ['potiri'], pressed: 'potiri', hash: '#/l3/Thermo', stored: 'g' }],
   ];
-  const plain = await fresh(async ctx => (await open(ctx, srv.url)).evaluate(() => history.length));
+  const plain = await fresh(async ctx => (await open(ctx, env.server.url)).evaluate(() => history.length));
   for (const [frag, want] of cases) {
     await fresh(async ctx => {
-      const page = await open(ctx, srv.url + frag);
+      const page = await open(ctx, env.server.url + frag);
       assert.deepEqual(await shown(page), want, frag);
       assert.equal(await page.evaluate(() => history.length), plain, frag + ': no further history entry');
     });
@@ -49,7 +42,7 @@ test('deep links at load: grade stored, fragment replaced without a history entr
 });
 
 test('a bench fragment of another grade switches to the first of l3, l1, b that has it', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   for (const [frag, grade] of [['mpataria', 'l3'], ['meigma', 'b'], ['aeria', 'l1'], ['thermo', 'l3']]) {
     await page.evaluate(f => { location.hash = f; }, frag);
     await page.waitForFunction(f => window.Nav.v === f, frag);
@@ -63,12 +56,12 @@ test('a bench fragment of another grade switches to the first of l3, l1, b that 
 }));
 
 test('the same bench fragment at load switches the grade too', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url + '#mpataria');
+  const page = await open(ctx, env.server.url + '#mpataria');
   assert.deepEqual(await shown(page), { grade: 'l3', bench: ['mpataria'], pressed: 'mpataria', hash: '#mpataria', stored: 'l3' });
 }));
 
 test('a deep link while running replaces the fragment in place and changes grade', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   const before = await page.evaluate(() => history.length);
   await page.evaluate(() => { location.hash = '/l1/aeria'; });
   await page.waitForFunction(() => window.Nav.v === 'aeria');
@@ -82,7 +75,7 @@ test('a deep link while running replaces the fragment in place and changes grade
 }));
 
 test('an unknown fragment, a snapshot and an empty one show the grade\'s first bench', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url + '#/l3/thermo');
+  const page = await open(ctx, env.server.url + '#/l3/thermo');
   for (const frag of ['nosuch', 's=j.e30', 'f=j.e30', '']) {
     await page.evaluate(f => { location.hash = f; }, frag);
     await page.waitForFunction(() => window.Nav.v === 'potiri');
@@ -91,7 +84,7 @@ test('an unknown fragment, a snapshot and an empty one show the grade\'s first b
 }));
 
 test('grade buttons: a click changes grade; the current one again re-runs every listener', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   await page.evaluate(() => {
     window.runs = [];
     Level.fn.unshift(() => runs.push('first:' + Level.id));
@@ -110,7 +103,7 @@ test('grade buttons: a click changes grade; the current one again re-runs every 
 }));
 
 test('bench buttons set the fragment; fylla hides the share row; a bench change hides the share message', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   await page.evaluate(() => { document.getElementById('shM').hidden = false; });
   await page.click('#nav button[data-b="potiri"]');
   assert.equal(await page.$eval('#shM', e => e.hidden), false, 'same bench keeps the message');
@@ -123,7 +116,7 @@ test('bench buttons set the fragment; fylla hides the share row; a bench change 
 }));
 
 test('a grade with a single bench hides the bench bar', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url);
+  const page = await open(ctx, env.server.url);
   await page.evaluate(() => { Level.CFG.l2.bench = ['potiri']; Level.set('l2'); });
   assert.equal(await page.$eval('#nav', e => e.hidden), true);
   await page.evaluate(() => Level.set('g'));
@@ -131,7 +124,7 @@ test('a grade with a single bench hides the bench bar', () => fresh(async ctx =>
 }));
 
 test('bench hooks and ShowHook run on navigation, in order', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url + '#/l3/potiri');
+  const page = await open(ctx, env.server.url + '#/l3/potiri');
   const calls = await page.evaluate(() => {
     const log = [];
     window.KinUI = { show: () => log.push('kin.show'), hide: () => log.push('kin.hide') };
@@ -152,7 +145,7 @@ test('bench hooks and ShowHook run on navigation, in order', () => fresh(async c
 }));
 
 test('switching to b picks an allowed bath with a graphite anode and pours it afresh', () => fresh(async ctx => {
-  const page = await open(ctx, srv.url + '#/l3/ilektrolysi');
+  const page = await open(ctx, env.server.url + '#/l3/ilektrolysi');
   const got = await page.evaluate(() => {
     const sets = [];
     let y = { i: 2, an: 'Ag', U: 4.5, ind: true };
@@ -175,7 +168,7 @@ test('switching to b picks an allowed bath with a graphite anode and pours it af
 test('the bench bar scrolls its pressed button to 60 px from its left edge', () => fresh(async ctx => {
   const page = await ctx.newPage();
   await page.setViewportSize({ width: 480, height: 800 });
-  await page.goto(srv.url + '#/l3/isorropia');
+  await page.goto(env.server.url + '#/l3/isorropia');
   await page.waitForFunction(() => window.Nav && window.Nav.v === 'isorropia');
   await page.evaluate(() => document.fonts.ready);
   const offset = await page.$eval('#nav', bar => {
@@ -191,7 +184,7 @@ test('storage that refuses every read and write leaves grades, routes and looks 
     Storage.prototype.getItem = no;
     Storage.prototype.setItem = no;
   });
-  const page = await open(ctx, srv.url + '#/l3/thermo');
+  const page = await open(ctx, env.server.url + '#/l3/thermo');
   const got = await page.evaluate(() => ({
     grade: Level.id, bench: Nav.v, hash: location.hash, look: document.documentElement.getAttribute('data-look'),
   }));

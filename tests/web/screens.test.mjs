@@ -4,20 +4,15 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { serve } from './lib/server.mjs';
-import { launch, DIST } from './lib/browser.mjs';
+import { start } from './lib/browser.mjs';
 
 const OUT = fileURLToPath(new URL('../../test-results/screens/', import.meta.url));
-let srv, browser;
+let env;
 before(async () => {
   mkdirSync(OUT, { recursive: true });
-  srv = await serve(DIST);
-  browser = await launch();
+  env = await start();
 });
-after(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+after(async () => { await env?.close(); });
 
 // Boxes of the frame's parts that must neither overlap each other nor cut their text.
 function layout() {
@@ -45,11 +40,11 @@ for (const look of LOOKS) {
   for (const width of [1280, 480]) {
     test(`${look} at ${width} px, light and dark`, async () => {
       for (const scheme of ['light', 'dark']) {
-        const ctx = await browser.newContext({ viewport: { width, height: 820 }, colorScheme: scheme });
+        const ctx = await env.browser.newContext({ viewport: { width, height: 820 }, colorScheme: scheme });
         try {
           const page = await ctx.newPage();
           await page.clock.setFixedTime(new Date('2026-12-20T10:00:00'));
-          await page.goto(srv.url + '?look=' + look);
+          await page.goto(env.server.url + '?look=' + look);
           await page.waitForFunction(() => window.Nav?.v);
           await page.evaluate(() => document.fonts.ready);
           const l = await page.evaluate(layout);
@@ -75,10 +70,10 @@ for (const look of LOOKS) {
 
 test('the root theme attribute overrides the system colour scheme both ways', async () => {
   for (const [scheme, attr, dark] of [['dark', 'light', false], ['light', 'dark', true], ['dark', null, true]]) {
-    const ctx = await browser.newContext({ colorScheme: scheme });
+    const ctx = await env.browser.newContext({ colorScheme: scheme });
     try {
       const page = await ctx.newPage();
-      await page.goto(srv.url + '?look=sticker');
+      await page.goto(env.server.url + '?look=sticker');
       await page.waitForFunction(() => window.Nav?.v);
       const bg = await page.evaluate(a => {
         if (a) document.documentElement.setAttribute('data-theme', a);

@@ -1,24 +1,17 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './lib/server.mjs';
-import { launch, open, DIST } from './lib/browser.mjs';
+import { start, open } from './lib/browser.mjs';
 
-let srv, browser;
-before(async () => {
-  srv = await serve(DIST);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await srv?.close();
-});
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.close(); });
 
 async function at(date, query, width, fn) {
-  const ctx = await browser.newContext({ viewport: { width, height: 800 } });
+  const ctx = await env.browser.newContext({ viewport: { width, height: 800 } });
   try {
     const page = await ctx.newPage();
     await page.clock.setFixedTime(new Date(date));
-    await page.goto(srv.url + query);
+    await page.goto(env.server.url + query);
     await page.waitForFunction(() => window.KxXmas && window.Nav?.v);
     return await fn(page);
   } finally {
@@ -113,9 +106,9 @@ test('the hat is 34 px, 26 px at 600 px or less', async () => {
 });
 
 test('edge fades: only rows overflowing by more than 2 px fade, on the side where content lies', async () => {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   try {
-    const page = await open(ctx, srv.url + '?xmas=0');
+    const page = await open(ctx, env.server.url + '?xmas=0');
     const classes = async (over, scroll) => page.evaluate(async ([over, scroll]) => {
       let row = document.getElementById('testrow');
       if (!row) {

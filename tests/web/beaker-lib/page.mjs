@@ -1,14 +1,7 @@
 // Shared steps of the beaker bench's browser tests: one browser, the built page, a seeded random source.
-import { serve } from '../lib/server.mjs';
-import { launch, DIST } from '../lib/browser.mjs';
+import { start, open as openPage } from '../lib/browser.mjs';
 
-export const ROOT = DIST;
-
-export async function start() {
-  const server = await serve(ROOT);
-  const browser = await launch();
-  return { server, browser, close: async () => { await browser.close(); await server.close(); } };
-}
+export { start };
 
 // A fixed random sequence (a small linear congruential generator), so that exercises are repeatable.
 const SEED = `(() => { let s = 12345; Math.random = () => { s = (s * 1103515245 + 12345) % 2147483648; return s / 2147483648; }; })();`;
@@ -16,14 +9,9 @@ const SEED = `(() => { let s = 12345; Math.random = () => { s = (s * 1103515245 
 /** A fresh page at a grade's beaker bench. */
 export async function open(env, grade, { width = 1280, height = 900, seed = true } = {}) {
   const ctx = await env.browser.newContext({ viewport: { width, height }, reducedMotion: 'reduce', serviceWorkers: 'block' });
-  const page = await ctx.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  if (seed) await page.addInitScript(SEED);
-  await page.goto(env.server.url + '#/' + grade + '/potiri');
+  const page = await openPage(ctx, env.server.url + '#/' + grade + '/potiri', { init: seed ? SEED : undefined });
   await page.waitForSelector('#v-potiri .lab');
   await page.waitForFunction(() => !document.getElementById('v-potiri').hidden);
-  page.errors = errors;
   page.done = () => ctx.close();
   return page;
 }
