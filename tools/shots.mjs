@@ -6,9 +6,8 @@ import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { build } from './build.mjs';
-import { serve } from '../tests/web/lib/server.mjs';
+import { start } from '../tests/web/lib/browser.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const SHOTS = join(ROOT, 'page/frame/shots');
@@ -50,11 +49,7 @@ async function main() {
   const dir = mkdtempSync(join(tmpdir(), 'vintrelle-shots-'));
   const site = join(dir, 'dist');
   await build(site);
-  const srv = await serve(site);
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--host-resolver-rules=MAP localhost 127.0.0.1'],
-  });
+  const { server: srv, browser, close } = await start(site);
   mkdirSync(SHOTS, { recursive: true });
   const taken = [];
   try {
@@ -82,8 +77,7 @@ async function main() {
       }
     }
   } finally {
-    await browser.close();
-    await srv.close();
+    await close();
     rmSync(dir, { recursive: true, force: true });
   }
   console.log(`${taken.length} screenshots: ${taken.join(', ')}`);
