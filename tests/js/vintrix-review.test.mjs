@@ -214,7 +214,6 @@ test('an equation the balancer cannot close is not shown', () => {
   }
 });
 
-// Known faults of the redox and beaker-operation steps, kept visible until they are mended there.
 test('a metal does not reduce black copper oxide powder lying in neutral water', () => {
   for (const metal of ['mZn', 'mMg', 'mAl', 'mFe']) {
     const res = run([['water', 20], ['cuo', 0.5], [metal, 0.5]]).results.at(-1);
@@ -239,12 +238,45 @@ test('a metal takes from an oxidant powder only what of it is dissolved', () => 
   assert.ok(!hyd.st.in['@Cu']);
 });
 
-test('sodium in a hydrogen carbonate solution lets no carbon dioxide escape', {
-  todo: 'the thermal loop settles the hot beaker before the sodium reacts, so CO2 leaves a solution that ends at pH 12.5',
-}, () => {
+test('sodium in a hydrogen carbonate solution lets no carbon dioxide escape', () => {
   const res = run([['nahco3', 0.5], ['water', 20], ['mNa', 0.5]]).results.at(-1);
   assert.ok(res.st.eq.pH > 12);
   assert.ok(!(res.rep.gas.CO2g > 2e-6), 'CO2 left: ' + res.rep.gas.CO2g);
+});
+
+test('a gas leaves only from the solution a pour ends with', () => {
+  // [steps, CO2 leaves, check of the end state]. Carbon is counted across the beaker and the gas.
+  const cases = [
+    // Calcium makes lime water from the hydrogen carbonate: chalk forms, nothing bubbles off.
+    [[['nahco3', 1], ['water', 20], ['mCa', 0.5]], false, (st) => assert.ok(st.eq.s.CaCO3 > 1e-3)],
+    // The magnesium stops at pH 6, where the hot solution still gives off carbon dioxide.
+    [[['hcl', 20], ['nahco3', 0.5], ['mMg', 0.5]], true, (st) => assert.ok(st.eq.pH < 6.5)],
+    [[['hcl', 20], ['nahco3', 0.5]], true, () => {}],
+  ];
+  for (const [steps, leaves, check] of cases) {
+    const what = steps.map((x) => x[0]).join('+');
+    const { st, results } = run(steps);
+    const gas = {};
+    for (const r of results) for (const g in r.rep?.gas) gas[g] = (gas[g] || 0) + r.rep.gas[g];
+    const last = results.at(-1).rep.gas.CO2g || 0;
+    assert.equal(last > 2e-6, leaves, what + ': CO2 ' + last);
+    const poured = steps.filter((x) => x[0] === 'nahco3').reduce((a, x) => a + x[1], 0) / Vintrix.molar('NaHCO3');
+    const carbon = (st.T.CO3 || 0) + (gas.CO2g || 0);
+    assert.ok(Math.abs(carbon - poured) < 1e-12, what + ': carbon ' + carbon + ' of ' + poured);
+    check(st);
+  }
+});
+
+test('a pour onto a beaker at the boiling or freezing limit stays inside 0…100 °C', () => {
+  // The mixing temperature of a beaker at 100 °C and a powder comes out at 100.00000000000001 in
+  // floating point for some volumes.
+  for (const [t, mLs] of [[100, [7, 13, 14, 26, 27]], [0, [7, 13, 26]]]) {
+    for (const mL of mLs) {
+      const hot = Vintrix.heatTo(run([['water', mL]]).st, t).st;
+      const res = Vintrix.pour(hot, [Vintrix.portion(R('cuo'), 0.1)]);
+      assert.ok(res.st.t >= 0 && res.st.t <= 100, mL + ' mL at ' + t + ' °C: ' + res.st.t);
+    }
+  }
 });
 
 test('classic school reactions read as the textbook writes them', () => {

@@ -273,24 +273,52 @@ export function pour(st0, portions) {
 function thermalSettle(st, t0, H0) {
   const T = _clone(st.T);
   const inert = _clone(st.in);
-  let t = t0;
+  let t = clampT(t0);
   /** @type {Record<string, number>} */
   let gas = {};
   /** @type {any[]} */
   let log = [];
   for (let pass = 0; pass < THERMAL_PASSES; pass++) {
-    st.T = _clone(T);
     st.in = _clone(inert);
     st.t = t;
     gas = {};
     log = [];
-    settle(st, gas);
-    runRedox(st, gas, log);
-    const t1 = Math.min(100, Math.max(0, t0 + (H0 - enthalpyOf(st, gas)) / (CP * st.V + 1e-9)));
+    settleThenRedox(st, T, gas, log);
+    const t1 = clampT(t0 + (H0 - enthalpyOf(st, gas)) / (CP * st.V + 1e-9));
     if (Math.abs(t1 - t) < 0.05) break;
     t = t1;
   }
   return { gas, log };
+}
+
+/** @param {number} t °C */
+function clampT(t) {
+  return Math.min(100, Math.max(0, t));
+}
+
+/**
+ * Settles the mixed beaker at st.t and lets it react. A gas leaves only from the solution the
+ * reaction ends with: the heat of a reaction must not drive off a gas before that reaction has
+ * run, so the electron transfers start from the totals with the gas still dissolved, and each of
+ * their steps lets go of what still escapes after it. Without a transfer the gas leaves as settled.
+ * @param {any} st beaker (changed in place)
+ * @param {Record<string, number>} T totals after mixing (not changed)
+ * @param {Record<string, number>} gas gas id → mol, added to
+ * @param {any[]} log redox steps, added to
+ */
+function settleThenRedox(st, T, gas, log) {
+  st.T = _clone(T);
+  /** @type {Record<string, number>} */
+  const held = {};
+  settle(st, held);
+  const settled = st.T;
+  const eq = st.eq;
+  if (Object.keys(held).length) st.T = _clone(T);
+  runRedox(st, gas, log);
+  if (st.eq === eq) {
+    st.T = settled;
+    for (const g in held) gas[g] = (gas[g] || 0) + held[g];
+  }
 }
 
 /**
