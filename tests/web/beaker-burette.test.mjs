@@ -88,17 +88,19 @@ test('the burette stops on an empty beaker, an empty burette and a full beaker',
   await page.done();
 });
 
-test('the running burette adds 0.25 mL every 90 ms until stopped (waits about a second)', async () => {
+test('the running burette adds 0.25 mL every 90 ms until stopped', async () => {
   const page = await open(env, 'l3');
   await pour(page, 'ab', 'hac', 10);
   await openBurette(page);
+  // The page's clock is driven by the test, so the count of drops does not depend on the machine's load.
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60_000);
   await page.click('#v-potiri #burRun');
-  await page.waitForTimeout(1000);
+  await page.clock.runFor(1000);
   await page.click('#v-potiri #burRun');
   const V = await page.evaluate(() => Lab.ctx().tit.V);
-  assert.ok(V >= 1.5 && V <= 3.5, String(V));
-  assert.equal(Math.round(V * 4), V * 4);
-  await page.waitForTimeout(300);
+  assert.equal(V, 11 * 0.25, 'eleven drops in a second');
+  await page.clock.runFor(300);
   assert.equal(await page.evaluate(() => Lab.ctx().tit.V), V);
   // a pour restarts the run from the new beaker; closing the burette ends it
   await pour(page, 'ab', 'water', 10);
