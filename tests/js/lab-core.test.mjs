@@ -139,3 +139,27 @@ test('a grade change that ends an exercise takes its hidden sample away; one the
     assert.deepEqual([c.get(), c.b.hist.length, c.b.log.length, c.b.tit], [null, 0, 0, null], name);
   }
 });
+
+test('the right ion lists the equations of what its tests show: no dissolving of a precipitate that stays', () => {
+  const eqsOf = (ion) => {
+    const c = bench('l1');
+    const x = c.startIon('cat');
+    x.ans = ion;
+    const a = c.answerIon(ion);
+    assert.ok(a.ok, ion);
+    return a.eqs;
+  };
+  // aluminium hydroxide stays in excess ammonia (the test says so), while excess hydroxide dissolves it
+  const al = eqsOf('Al');
+  assert.ok(al.some((e) => /Al\(OH\)₃\(s\) \+ OH⁻ → Al\(OH\)₄⁻/.test(e)), al.join(' | '));
+  assert.ok(!al.some((e) => /NH₃.*→.*Al\(OH\)₄⁻/.test(e)), al.join(' | '));
+  // zinc hydroxide does dissolve in excess ammonia, and that equation stays listed
+  const zn = eqsOf('Zn');
+  assert.ok(zn.some((e) => /Zn\(OH\)₂\(s\).*NH₃.*→/.test(e)), zn.join(' | '));
+  // one reaction is listed once, whatever order its terms came in
+  const sides = (e) => e.split(' → ').map((h) => h.split(' + ').sort().join(' + ')).join(' → ');
+  for (const ion of ['Zn', 'Cu', 'Ag', 'Pb']) {
+    const eqs = eqsOf(ion);
+    assert.equal(new Set(eqs.map(sides)).size, eqs.length, eqs.join(' | '));
+  }
+});

@@ -434,7 +434,9 @@ export function createCore(o) {
   function ionEquations(kind, p, ion) {
     const out = [];
     const seen = new Set();
-    const add = (t) => { if (t && !seen.has(t) && out.length < 6) { seen.add(t); out.push(t); } };
+    // One reaction once: two events may word it with its terms in another order.
+    const key = (t) => t.split(' → ').map((side) => side.split(' + ').sort().join(' + ')).join(' → ');
+    const add = (t) => { if (t && !seen.has(key(t)) && out.length < 6) { seen.add(key(t)); out.push(t); } };
     const ids = [...new Set(o.I.tests(kind, p, ion).map((t) => t.id).filter(Boolean))];
     for (const id of ids) {
       const r = V.SHELF.find((x) => x.id === id);
@@ -446,6 +448,9 @@ export function createCore(o) {
         if (!res.rep || res.rep.ok === false) break;
         for (const e of res.rep.ev || []) {
           if (e.type === 'raw' || e.type === 'ab') continue;
+          // A precipitate that only nibbles away and stays is what the test shows as staying:
+          // its dissolving equation would teach the opposite (aluminium hydroxide in excess ammonia).
+          if (e.type === 'dis' && res.st.eq && res.st.eq.s && res.st.eq.s[e.id] > 0) continue;
           const row = eventRow(V, e, res.st, { ...cfg(), ion: true }, o.grade());
           add(row[3] || row[0]);
         }
