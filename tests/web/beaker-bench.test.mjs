@@ -230,6 +230,10 @@ test('sodium in water gives its safety note, and a dry solid waits for a liquid'
   await pour(page, 'sol', 'nacls', 1);
   let [e] = await logOf(page);
   assert.equal(e.txt, 'Στεγνό στερεό στο ποτήρι. Ρίξε κάποιο υγρό για να αντιδράσει.');
+  // the waiting portion is named by its formula as formulas are shown everywhere else
+  await pour(page, 'sol', 'caco3', 1);
+  assert.match(await text(page, 'inside'), /NaCl στεγνό.*CaCO₃ στεγνό/s);
+  await page.click('#v-potiri #bUndo');
   await pour(page, 'ab', 'water', 25);
   assert.ok((await page.evaluate(() => Lab.ctx().st.V)) > 0.024);
   await page.click('#v-potiri #bClear');

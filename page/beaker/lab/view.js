@@ -236,7 +236,7 @@ export function createView(root, o) {
       if (!sp || !(st.in[id] > 1e-9)) continue;
       solids.push(`<li><i class="lab-sw" style="background:${esc(sp.col || '#999')}"></i>${esc(sp.name || V.fmt(sp.f))} <span>${esc(V.fmt(sp.f))}</span> ${grams(st.in[id] * sp.M)}</li>`);
     }
-    for (const p of st.dry || []) solids.push(`<li><i class="lab-sw" style="background:#f4f4f0"></i>${esc(p.name || '')} <span>στεγνό, περιμένει υγρό</span></li>`);
+    for (const p of st.dry || []) solids.push(`<li><i class="lab-sw" style="background:#f4f4f0"></i>${esc(V.fmt(p.name || ''))} <span>στεγνό, περιμένει υγρό</span></li>`);
     for (const id in st.ind || {}) {
       const r = V.SHELF.find((x) => x.id === id);
       solids.push(`<li><i class="lab-sw lab-drop"></i>${esc(r ? r.name : id)} <span>${num(st.ind[id], 0)} σταγόνες</span></li>`);
