@@ -163,3 +163,18 @@ test('the right ion lists the equations of what its tests show: no dissolving of
     assert.equal(new Set(eqs.map(sides)).size, eqs.length, eqs.join(' | '));
   }
 });
+
+test('a solid poured from the shelf is called a solid, not a precipitate, when acid dissolves it', () => {
+  const c = bench('l1');
+  c.pour(R('water'), 25);
+  c.pour(R('caco3'), 1);
+  c.pour(R('hcl'), 25);
+  const what = c.b.log[0].ev.map((r) => r[1]);
+  assert.ok(what.includes('Το στερεό CaCO₃ διαλύεται.'), what.join(' | '));
+  // a precipitate made in the beaker keeps its name when it dissolves again
+  const p = bench('l1');
+  p.pour(R('cuso4'), 10);
+  p.pour(R('nh3'), 5);
+  p.pour(R('nh3'), 50);
+  assert.ok(p.b.log[0].ev.some((r) => /^Το ίζημα Cu\(OH\)₂ διαλύεται/.test(r[1])), JSON.stringify(p.b.log[0].ev));
+});

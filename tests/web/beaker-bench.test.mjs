@@ -236,6 +236,11 @@ test('sodium in water gives its safety note, and a dry solid waits for a liquid'
   await page.click('#v-potiri #bUndo');
   await pour(page, 'ab', 'water', 25);
   assert.ok((await page.evaluate(() => Lab.ctx().st.V)) > 0.024);
+  // marble poured into the water lies there as a solid, not as a precipitate
+  await pour(page, 'sol', 'caco3', 1);
+  const inside = await text(page, 'inside');
+  assert.match(inside, /CaCO₃ λευκό στερεό/);
+  assert.doesNotMatch(inside, /ίζημα/);
   await page.click('#v-potiri #bClear');
   await pour(page, 'ab', 'water', 50);
   await pour(page, 'met', 'mNa', 0.1);

@@ -88,6 +88,9 @@ export function createCore(o) {
 
   function setMsg(t, err = false) { b.msg = t ? { t, err } : null; }
 
+  // Formulas of the solids poured so far: in the beaker these are solids, not precipitates.
+  const pouredSolids = (tr = b.tr) => new Set(tr.a.filter((a) => a.kind === 's' && a.f).map((a) => a.f));
+
   // --- commit ---------------------------------------------------------------------------------
 
   /**
@@ -114,7 +117,7 @@ export function createCore(o) {
       const obs = o.I.observe(old, res);
       entry = { title, ev: [], notes: [], bad: [], txt: sentence(obs), lz: null, fresh: true };
     } else {
-      entry = buildEntry(V, { title, res, r: extra.r, before: old, cfg: cfg(), grade: o.grade(), heat: extra.heat, cool: extra.cool, sodium: extra.r && extra.r.id === 'mNa' });
+      entry = buildEntry(V, { title, res, r: extra.r, before: old, cfg: cfg(), grade: o.grade(), heat: extra.heat, cool: extra.cool, sodium: extra.r && extra.r.id === 'mNa', poured: pouredSolids() });
       entry.lz = solverLink(res, extra.r);
     }
     for (const l of b.log) l.fresh = false;
@@ -328,7 +331,7 @@ export function createCore(o) {
       const obs = o.I.observe(t.base, res);
       entry = { title, ev: [], notes: [], bad: [], txt: sentence(obs), lz: null, fresh: true };
     } else {
-      entry = buildEntry(V, { title, res, r: t.r, before: t.base, cfg: cfg(), grade: o.grade() });
+      entry = buildEntry(V, { title, res, r: t.r, before: t.base, cfg: cfg(), grade: o.grade(), poured: pouredSolids(tr) });
     }
     for (const l of t.log0) l.fresh = false;
     b.log = [entry, ...t.log0];
@@ -535,7 +538,7 @@ export function createCore(o) {
   }
 
   return {
-    b, shelfFor, reagOf, setMsg, commit, pour, pourPick, heat, cool, heatTo, nextHeat, canHeat, canCool, undo, clear,
+    b, shelfFor, reagOf, setMsg, pouredSolids, commit, pour, pourPick, heat, cool, heatTo, nextHeat, canHeat, canCool, undo, clear,
     chooseTab, remake, pickId, burOffered, openBurette, closeBurette, drip, startRun, stopRun, running,
     startTitration, answerTitration, titrationSteps, startIon, answerIon, endExercise, reset, get, set, ctx, runIdea, level,
   };

@@ -259,7 +259,8 @@ function quiet(V, ctx) {
  * Builds the LogEntry of one committed change.
  * @param {object} V the beaker engine
  * @param {object} o {title, res: PourResult, r: the poured reagent or null, before: state before,
- *   cfg, grade, heat: true for heating or cooling, poured: formulas poured this step, sodium: bool}
+ *   cfg, grade, heat: true for heating or cooling, poured: Set of the formulas of solids poured from the
+ *   shelf so far, sodium: bool}
  */
 export function buildEntry(V, o) {
   const { res, cfg } = o;
@@ -272,7 +273,12 @@ export function buildEntry(V, o) {
     if (o.r && o.r.kind === 'i') entry.txt = st.V > 0 ? 'Ο δείκτης ανακατεύεται με το διάλυμα.' : 'Ο δείκτης περιμένει κάποιο υγρό στο ποτήρι.';
     return entry;
   }
-  for (const e of rep.ev || []) entry.ev.push(eventRow(V, e, st, cfg, o.grade));
+  for (const e of rep.ev || []) {
+    const row = eventRow(V, e, st, cfg, o.grade);
+    // Marble from the shelf is no precipitate, whatever becomes of it.
+    if (o.poured && e.id && V.SP[e.id] && o.poured.has(V.SP[e.id].f)) row[1] = row[1].replace(/^Το ίζημα /, 'Το στερεό ');
+    entry.ev.push(row);
+  }
   if (!entry.ev.length && !o.heat) entry.txt = quiet(V, { r: o.r, before: o.before, st });
   if (o.heat && !entry.ev.length) entry.txt = o.cool ? 'Το διάλυμα κρύωσε· καμία αντίδραση.' : 'Το διάλυμα ζεστάθηκε· καμία αντίδραση.';
 

@@ -225,11 +225,12 @@ export function createView(root, o) {
       $('now').innerHTML = st.V > 0 ? '' : '<b>Το ποτήρι είναι άδειο.</b>';
     }
     const solids = [];
+    const poured = core.pouredSolids();
     for (const id in (st.eq && st.eq.s) || {}) {
       const sp = V.SP[id];
       if (!sp) continue;
       if (blind) { solids.push(`<li><i class="lab-sw" style="background:${esc(sp.col || '#f4f4f0')}"></i>${esc(I.nameOf(id))}</li>`); continue; }
-      solids.push(`<li><i class="lab-sw" style="background:${esc(sp.col || '#f4f4f0')}"></i>${esc(V.fmt(sp.f))} <span>${esc(sp.cname || '')} ίζημα</span> ${grams(st.eq.s[id] * sp.M)}</li>`);
+      solids.push(`<li><i class="lab-sw" style="background:${esc(sp.col || '#f4f4f0')}"></i>${esc(V.fmt(sp.f))} <span>${esc(sp.cname || '')} ${poured.has(sp.f) ? 'στερεό' : 'ίζημα'}</span> ${grams(st.eq.s[id] * sp.M)}</li>`);
     }
     for (const id in st.in || {}) {
       const sp = V.SP[id];
