@@ -204,6 +204,16 @@ void run_mcp_listener(ListenerClosure closure) {
     ::close(closure.fd);
 }
 
+// Applies are not serialised: one that a newer apply overtook must not leave its outcome in
+// the status, or the status could say "failed" while the newer listener serves (or the reverse).
+// The generation is read under the status lock, so only the newest apply's outcome stays.
+bool set_status_if_current(McpState& state, std::uint64_t generation, ListenStatus next) {
+    std::lock_guard lock(state.status_lock);
+    if (state.generation.load() != generation) return false;
+    state.status = std::move(next);
+    return true;
+}
+
 }  // namespace
 
 std::string port_in_use_text(std::uint16_t port) {
@@ -236,6 +246,10 @@ void apply_mcp_settings(std::shared_ptr<McpHost> host, std::shared_ptr<McpState>
 
     {
         std::lock_guard lock(state->listener_lock);
+        // Overtaken before getting here: a newer apply brings the server in line, and the handle
+        // stored now may be that apply's listener, which would never end for this one to join.
+        // While this apply is the newest, a stored handle is always an older listener's.
+        if (state->generation.load() != generation) return;
         std::optional<std::thread> old = std::move(state->listener);
         state->listener.reset();
         if (old && old->joinable()) old->join();
@@ -243,13 +257,13 @@ void apply_mcp_settings(std::shared_ptr<McpHost> host, std::shared_ptr<McpState>
 
     McpSettings config = state->config_copy();
     if (!config.enabled) {
-        state->set_status(Running{false});
+        set_status_if_current(*state, generation, Running{false});
         return;
     }
 
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        state->set_status(Failed{errno_text(errno)});
+        set_status_if_current(*state, generation, Failed{errno_text(errno)});
         return;
     }
     // Lets a restart bind while old connections linger in TIME_WAIT; Linux still refuses a port
@@ -264,18 +278,23 @@ void apply_mcp_settings(std::shared_ptr<McpHost> host, std::shared_ptr<McpState>
         ::listen(fd, kListenBacklog) != 0) {
         int err = errno;
         ::close(fd);
-        state->set_status(
+        set_status_if_current(
+            *state, generation,
             Failed{err == EADDRINUSE ? port_in_use_text(config.port) : errno_text(err)});
         return;
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
-        state->set_status(Failed{errno_text(errno)});
+        set_status_if_current(*state, generation, Failed{errno_text(errno)});
         ::close(fd);
         return;
     }
 
-    state->set_status(Running{true});
+    if (!set_status_if_current(*state, generation, Running{true})) {
+        // Overtaken: the newer apply owns the port and the status.
+        ::close(fd);
+        return;
+    }
 
     std::thread listener;
     try {

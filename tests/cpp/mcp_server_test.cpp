@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <mutex>
 #include <random>
 #include <set>
@@ -450,6 +451,45 @@ TEST_F(McpServer, QuickAppliesLeaveOneListener) {
     EXPECT_EQ(state_->status_copy(), mcp::ListenStatus(mcp::Running{false}));
     EXPECT_EQ(roundtrip(other, post(kPing)), "(refused)");
     port_ = other;
+}
+
+TEST_F(McpServer, ConcurrentAppliesEndAndLeaveTheStatusOfTheListenerThatIsThere) {
+    // Several applies at once (quick changes in the settings dialog): all must end, and the
+    // status left behind must tell whether a client gets through.
+    std::vector<std::string> wrong;
+    for (int round = 0; round < 40 && wrong.empty(); ++round) {
+        auto ended = std::make_shared<std::atomic<int>>(0);
+        constexpr int kApplies = 8;
+        auto start = std::make_shared<std::latch>(kApplies);
+        for (int i = 0; i < kApplies; ++i) {
+            // Detached, so that an apply that never ends fails the test instead of hanging it.
+            std::thread([page = page_, state = state_, ended, start] {
+                start->arrive_and_wait();
+                mcp::apply_mcp_settings(page, state);
+                ++*ended;
+            }).detach();
+        }
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (*ended < kApplies && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        if (*ended < kApplies) {
+            wrong.push_back("round " + std::to_string(round) + ": an apply never ended");
+            break;
+        }
+        bool listening = state_->status_copy() == mcp::ListenStatus(mcp::Running{true});
+        bool served = roundtrip(port_, post(kPing)) != "(refused)";
+        if (listening != served)
+            wrong.push_back("round " + std::to_string(round) +
+                            (listening ? ": listening, nobody answers" : ": failed, yet served"));
+        // Back to one listener before the next round.
+        mcp::apply_mcp_settings(page_, state_);
+        ASSERT_EQ(state_->status_copy(), mcp::ListenStatus(mcp::Running{true}));
+    }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+    if (!wrong.empty() && wrong.back().ends_with("never ended")) {
+        // The stuck apply holds the listener lock: the fixture's own apply would wait for it.
+        std::_Exit(1);
+    }
 }
 
 TEST_F(McpServer, PortInUseIsAStatusNotACrash) {
