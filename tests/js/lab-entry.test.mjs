@@ -136,3 +136,11 @@ test('a poured solid that stays undissolved is said to stay at the bottom, not t
   assert.notEqual(entry([['water', 50], ['nacls', 1]], 'l1').txt, TXT.insoluble);
   assert.equal(entry([['nacl', 25], ['kbr', 25]], 'l1').txt, TXT.none);
 });
+
+test('one reaction is written once in an entry, even when two events of the engine give it', () => {
+  // lead iodide and sodium, then a little lye: the lead hydroxide both dissolves in part and forms the complex
+  const e = entry([['pbno3', 25], ['ki', 25], ['mNa', 0.1], ['naoh', 5]], 'l1');
+  const eqs = e.ev.map((r) => r[0]).filter(Boolean);
+  assert.ok(eqs.length >= 2, JSON.stringify(e.ev));
+  assert.equal(new Set(eqs).size, eqs.length, eqs.join(' | '));
+});

@@ -277,6 +277,8 @@ export function buildEntry(V, o) {
     const row = eventRow(V, e, st, cfg, o.grade);
     // Marble from the shelf is no precipitate, whatever becomes of it.
     if (o.poured && e.id && V.SP[e.id] && o.poured.has(V.SP[e.id].f)) row[1] = row[1].replace(/^Το ίζημα /, 'Το στερεό ');
+    // The engine may report one reaction as two events (a solid dissolving, a complex forming): write it once.
+    if (row[0] && entry.ev.some((r) => r[0] === row[0])) continue;
     entry.ev.push(row);
   }
   if (!entry.ev.length && !o.heat) entry.txt = quiet(V, { r: o.r, before: o.before, st });
