@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "mcp/http.h"
+#include "mcp/posix.h"
 #include "mcp/settings.h"
 #include "mcp/state.h"
 #include "platform/utf8.h"
@@ -72,18 +73,6 @@ int connect_local(std::uint16_t port, std::chrono::milliseconds limit) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
-}
-
-bool send_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Code points that count as white space at the ends of a line (Unicode White_Space).
@@ -153,7 +142,8 @@ PostOutcome post_to_app(std::uint16_t port, const std::string& key, std::string_
     head += "Authorization: Bearer " + key + "\r\n";
     head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (!send_all(socket.fd(), head) || !send_all(socket.fd(), body)) return Unreachable{};
+    if (!mcp::send_all(socket.fd(), head) || !mcp::send_all(socket.fd(), body))
+        return Unreachable{};
 
     std::string received;
     char chunk[16384];

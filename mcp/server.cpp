@@ -15,11 +15,10 @@
 #include <thread>
 
 #include "mcp/http.h"
+#include "mcp/posix.h"
 
 namespace mcp {
 namespace {
-
-std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 struct ListenerClosure {
     std::shared_ptr<McpHost> host;
@@ -27,17 +26,6 @@ struct ListenerClosure {
     int fd;
     std::uint64_t generation;
 };
-
-void send_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // Receives up to one chunk more into `buffer`; false on a failure, the time limit or the peer
 // closing.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "mcp/posix.h"
 #include "mcp/siphash.h"
 
 namespace mcp {
@@ -23,8 +24,6 @@ std::optional<std::string> non_empty_env(const char* name) {
     if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
 }
-
-std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 // Creates every missing folder of `dir`, each readable by the user alone.
 std::expected<void, std::string> make_private_dirs(const std::filesystem::path& dir) {
