@@ -3,6 +3,7 @@
 // Prints figures only; it never fails on timing.
 import { equilibrate } from '../page/beaker/engine/solver.js';
 import { COMP } from '../page/beaker/engine/data.js';
+import { median, timeIt } from './lib/timing.mjs';
 
 const DROP_MS = 90;
 const STEPS = 200;
@@ -25,22 +26,6 @@ const MIXTURES = [
   ['traces of iron(II) with aluminium sulfate', { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-9, SO4: 0.003 }, 0.011],
 ];
 
-function median(xs) {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[s.length >> 1];
-}
-
-/** Median wall time of fn over n runs, ms, after a warm-up. */
-function timeIt(fn, n) {
-  for (let i = 0; i < Math.min(20, n); i++) fn();
-  const ts = [];
-  for (let i = 0; i < n; i++) {
-    const t0 = performance.now();
-    fn();
-    ts.push(performance.now() - t0);
-  }
-  return median(ts);
-}
 
 console.log('one equilibrate (median of 200 runs; 20 for the mixture with every component):');
 for (const [name, T, V] of MIXTURES) {

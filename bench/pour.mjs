@@ -3,6 +3,7 @@
 // 0.25 mL point is one pour of the whole added volume onto the beaker before the run) against
 // the bench's 90 ms drop interval. Prints figures only; it never fails on timing.
 import { Vintrix } from '../page/beaker/vintrix.js';
+import { median, timeIt } from './lib/timing.mjs';
 
 const DROP_MS = 90;
 const TYPICAL_TARGET_MS = 5;
@@ -22,22 +23,6 @@ function prepare(steps) {
   return { st, p: Vintrix.portion(reag(id), a) };
 }
 
-function median(xs) {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[s.length >> 1];
-}
-
-/** Median wall time of fn, ms, over n runs after a warm-up. */
-function timeIt(fn, n) {
-  for (let i = 0; i < Math.min(10, n); i++) fn();
-  const ts = [];
-  for (let i = 0; i < n; i++) {
-    const t0 = performance.now();
-    fn();
-    ts.push(performance.now() - t0);
-  }
-  return median(ts);
-}
 
 const fmt = (ms) => ms.toFixed(2).padStart(7) + ' ms';
 
@@ -79,7 +64,7 @@ console.log('One pour (median of the last step), target: typical under ' + TYPIC
 let worstIdea = 0;
 for (const [name, steps] of IDEAS) {
   const { st, p } = prepare(steps);
-  const ms = timeIt(() => Vintrix.pour(st, [p]), 60);
+  const ms = timeIt(() => Vintrix.pour(st, [p]), 60, 10);
   worstIdea = Math.max(worstIdea, ms);
   console.log(fmt(ms) + '  ' + name);
 }
@@ -88,7 +73,7 @@ console.log('\nRedox pours, target: slowest under ' + SLOWEST_TARGET_MS + ' ms')
 let slowest = { ms: 0, name: '' };
 for (const [name, steps] of REDOX) {
   const { st, p } = prepare(steps);
-  const ms = timeIt(() => Vintrix.pour(st, [p]), 9);
+  const ms = timeIt(() => Vintrix.pour(st, [p]), 9, 10);
   const steps_ = Vintrix.pour(st, [p]).rep.log.length;
   if (ms > slowest.ms) slowest = { ms, name };
   console.log(fmt(ms) + '  ' + name + ' (' + steps_ + ' redox step' + (steps_ === 1 ? '' : 's') + ')');
