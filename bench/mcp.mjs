@@ -7,24 +7,13 @@ import { mkdtempSync, mkdirSync, writeFileSync, rmSync, existsSync } from 'node:
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import net from 'node:net';
 import http from 'node:http';
+import { freePort } from '../tests/desktop/lib/mcp.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const exe = process.env.VINTRELLE_BIN || join(root, 'build', 'vintrelle');
 const REQUESTS_PER_LEVEL = Number(process.env.MCP_BENCH_REQUESTS || 1200);
 const LEVELS = [1, 8, 64];
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 // One POST on a fresh connection; resolves with status, body and the latency in ms.
 function post(port, key, body, timeoutMs) {
