@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 
 #include "platform/gtk/internal.h"
 #include "platform/thread.h"
@@ -13,10 +12,6 @@ void set_main_thread();
 }
 
 namespace gtk {
-
-namespace generated {
-extern const std::span<const std::uint8_t> kIpcScript;
-}
 
 namespace {
 

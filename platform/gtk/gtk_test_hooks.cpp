@@ -5,8 +5,6 @@
 
 namespace platform::gtk {
 
-guint accelerator_keyval(const std::string& key);
-
 std::expected<void, std::string> activate_menu_item(Window& window, const std::string& id) {
     auto* impl = dynamic_cast<GtkWindowImpl*>(&window);
     if (!impl) return std::unexpected(std::string("not a GTK window"));

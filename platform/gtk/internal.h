@@ -28,7 +28,9 @@ void mark_loop_ended();
 
 class GtkWebView;
 
-void on_window_destroy(GtkWidget*, gpointer data);
+// The GDK key value of an accelerator's key name (a single character or a named key).
+guint accelerator_keyval(const std::string& key);
+
 gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data);
 void on_window_active(GObject* object, GParamSpec*, gpointer data);
 
