@@ -1,9 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vintrix } from '../../page/beaker/vintrix.js';
-import {
-  neutralise, dominantCarrier, balanceIonic, molecularText, foldNominal,
-} from '../../page/beaker/engine/explain.js';
+import { neutralise, dominantCarrier, balanceIonic, foldNominal } from '../../page/beaker/engine/balance.js';
+import { molecularText } from '../../page/beaker/engine/equations.js';
 import { run, lastEvents, imbalance } from './vintrix-ops-fixture.mjs';
 
 const text = (e) => Vintrix.eqText(e.eq);

@@ -5,8 +5,11 @@
 import { SP, HF_WATER } from './data.js';
 import { molar, parse } from './formula.js';
 import { equilibrate } from './solver.js';
+import { settle } from './settle.js';
 import { runRedox } from './redox.js';
-import { buildEvents, foldNominal } from './explain.js';
+import { buildEvents } from './events.js';
+import { foldNominal } from './balance.js';
+import { amountsOf } from './species.js';
 
 /** Heat capacity of the solution, kJ/(L·K). */
 const CP = 4.18;
@@ -132,32 +135,6 @@ function isReal(p) {
 }
 
 /**
- * Re-equilibrates a beaker in place and lets the soluble gases that formed leave it.
- * The equilibrium is not recomputed after the gas is gone.
- * @param {any} st
- * @param {Record<string, number>} gasOut gas id → mol, added to
- */
-export function settle(st, gasOut) {
-  st.eq = equilibrate(st.T, st.V, st.t, st.flags || {}, st.seed || {});
-  for (const g in st.eq.g) {
-    const n = st.eq.g[g];
-    gasOut[g] = (gasOut[g] || 0) + n;
-    const c = SP[g].c || {};
-    for (const id in c) st.T[id] = (st.T[id] || 0) - c[id] * n;
-  }
-  st.eq.g = {};
-  return st;
-}
-
-/** Amounts of a beaker's equilibrium, mol. @param {any} eq @param {number} V */
-function amountsOf(eq, V) {
-  /** @type {Record<string, number>} */
-  const aq = {};
-  if (eq) for (const id in eq.aq) aq[id] = eq.aq[id] * V;
-  return aq;
-}
-
-/**
  * Pours portions into a beaker: mixing at 25 °C, heat of reaction, gases that leave, redox,
  * and the explained reactions.
  * @param {any} st0 beaker (not changed)
@@ -194,7 +171,7 @@ export function pour(st0, portions) {
   /** @type {any} */
   const before = { aq: {}, s: {}, in: {}, nz: {}, raw: [] };
   if (st.V > 0 && st.eq) {
-    const aq = amountsOf(st.eq, st.V);
+    const aq = amountsOf(st.eq, st.V).aq;
     addTo(before.aq, aq);
     addTo(before.s, st.eq.s);
     foldNominal(before.nz, aq, st.eq.s);
@@ -211,7 +188,7 @@ export function pour(st0, portions) {
       const eq = equilibrate(p.T, pv, 25, st.flags, {});
       const lone = { eq, V: pv, in: {} };
       H0 += enthalpyOf(lone, eq.g);
-      const aq = amountsOf(eq, pv);
+      const aq = amountsOf(eq, pv).aq;
       addTo(before.aq, aq);
       addTo(before.s, eq.s);
       // Gases that a portion would give off alone still count as dissolved before mixing.
@@ -225,7 +202,7 @@ export function pour(st0, portions) {
       } else {
         before.raw.push({ f: p.hs.f, n: p.hs.n });
         const eq = equilibrate(p.T, newV, 25, st.flags, {});
-        const aq = amountsOf(eq, newV);
+        const aq = amountsOf(eq, newV).aq;
         // Slaked lime from quicklime is still dissolved lime as far as the reaction goes.
         const ca = (eq.s && eq.s.CaOH2) || 0;
         if (ca > 0) {
@@ -331,7 +308,7 @@ export function heatTo(st0, t) {
   const st = _clone(st0);
   if (!(st.V > 0)) return { st, rep: null };
   const s = (st.eq && st.eq.s) || {};
-  const before = { aq: amountsOf(st.eq, st.V), s: { ...s }, in: { ...st.in }, nz: {}, raw: [] };
+  const before = { aq: amountsOf(st.eq, st.V).aq, s: { ...s }, in: { ...st.in }, nz: {}, raw: [] };
   st.flags = st.flags || {};
   if (t >= 70 && (s.CuOH2 || 0) > 0) st.flags.CuO = 1;
   st.seed = {};

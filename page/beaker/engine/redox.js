@@ -2,44 +2,14 @@
 // Electron transfer in the beaker: which half-reactions may meet, how far they go.
 // Potentials in V, amounts in mol, volumes in L, temperatures in °C.
 
-import { SP } from './data.js';
-import { settle } from './ops.js';
+import { SP, HALF } from './data.js';
+import { settle } from './settle.js';
 
 /**
- * @typedef {{ ox: Record<string, number>, red: Record<string, number>, n: number, E: number, show?: number }} HalfReaction
  * @typedef {{ T: Record<string, number>, in: Record<string, number>, eq: any, V: number }} Snap
  * @typedef {{ type: 'redox', o: string, r: string, e: number, dE: number, Eo: number, Er: number,
  *   pre: Snap, post: Snap, gas: Record<string, number> }} RedoxStep
  */
-
-/** Half-reactions ox + n e⁻ → red, with the potential the model uses and the one shown. */
-/** @type {Record<string, HalfReaction>} */
-export const HALF = {
-  Na: { ox: { Na: 1 }, red: { '@Na': 1 }, n: 1, E: -2.71 },
-  Ca: { ox: { Ca: 1 }, red: { '@Ca': 1 }, n: 2, E: -2.87 },
-  Mg: { ox: { Mg: 1 }, red: { '@Mg': 1 }, n: 2, E: -2.37 },
-  Al: { ox: { Al: 1 }, red: { '@Al': 1 }, n: 3, E: -1.66 },
-  Zn: { ox: { Zn: 1 }, red: { '@Zn': 1 }, n: 2, E: -0.76 },
-  Fe: { ox: { Fe2: 1 }, red: { '@Fe': 1 }, n: 2, E: -0.44 },
-  Fe30: { ox: { Fe3: 1 }, red: { '@Fe': 1 }, n: 3, E: -0.04 },
-  Pb: { ox: { Pb: 1 }, red: { '@Pb': 1 }, n: 2, E: -0.13 },
-  H: { ox: { H: 2 }, red: { '!H2': 1 }, n: 2, E: 0 },
-  Cu: { ox: { Cu: 1 }, red: { '@Cu': 1 }, n: 2, E: 0.34 },
-  Ag: { ox: { Ag: 1 }, red: { '@Ag': 1 }, n: 1, E: 0.8 },
-  Fe32: { ox: { Fe3: 1 }, red: { Fe2: 1 }, n: 1, E: 0.77 },
-  I2: { ox: { I2: 1 }, red: { I: 2 }, n: 2, E: 0.62, show: 0.54 },
-  Br2: { ox: { Br2: 1 }, red: { Br: 2 }, n: 2, E: 1.09 },
-  Cl2: { ox: { Cl2: 1 }, red: { Cl: 2 }, n: 2, E: 1.4, show: 1.36 },
-  MnA: { ox: { MnO4: 1, H: 8 }, red: { Mn2: 1 }, n: 5, E: 1.51 },
-  MnN: { ox: { MnO4: 1, H: 4 }, red: { '@MnO2': 1 }, n: 3, E: 1.68 },
-  MnD: { ox: { '@MnO2': 1, H: 4 }, red: { Mn2: 1 }, n: 2, E: 1.23 },
-  Cr: { ox: { CrO4: 1, H: 8 }, red: { Cr3: 1 }, n: 3, E: 1.5, show: 1.36 },
-  P: { ox: { H2O2: 1, H: 2 }, red: {}, n: 2, E: 1.78 },
-  O2: { ox: { '!O2': 1, H: 2 }, red: { H2O2: 1 }, n: 2, E: 0.7 },
-  SO4: { ox: { SO4: 1, H: 2 }, red: { SO3: 1 }, n: 2, E: -0.1, show: 0.17 },
-  NO: { ox: { NO3: 1, H: 4 }, red: { '!NO': 1 }, n: 3, E: 0.957 },
-  CuI: { ox: { Cu: 1, I: 1 }, red: { '@CuI': 1 }, n: 1, E: 0.86 },
-};
 
 /** Metals that dissolve in acid only while free acid is left, and stop in nitrate. */
 export const METALS4 = ['Mg', 'Al', 'Zn', 'Fe'];
