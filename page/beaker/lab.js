@@ -25,7 +25,7 @@ function reag(id) {
 }
 
 function ensure() {
-  if (!core) core = createCore({ V: Vintrix, I: Ident, cfg: () => Level.c, grade: () => Level.id, reag });
+  if (!core) core = createCore({ V: Vintrix, I: Ident, cfg: () => Level.c, grade: () => Level.id, reag, solver: () => globalThis.SolveUI });
   return core;
 }
 

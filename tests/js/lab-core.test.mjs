@@ -1,17 +1,16 @@
-import { test, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vintrix } from '../../page/beaker/vintrix.js';
 import { Ident } from '../../page/beaker/ident.js';
 import { CFG } from '../../page/frame/grades.js';
 import { createCore } from '../../page/beaker/lab/core.js';
 
-const bench = (grade = 'l3', V = Vintrix) => createCore({ V, I: Ident, cfg: () => CFG[grade], grade: () => grade, rand: () => 0.5 });
+const SOLVER = { load() {} };
+const bench = (grade = 'l3', V = Vintrix, solver = SOLVER) =>
+  createCore({ V, I: Ident, cfg: () => CFG[grade], grade: () => grade, rand: () => 0.5, solver: () => solver });
 const R = (id) => Vintrix.SHELF.find((r) => r.id === id);
 
-afterEach(() => { delete globalThis.SolveUI; });
-
 test('the solver link is offered for one reaction of exactly the poured substances, where the grade solves reactions', () => {
-  globalThis.SolveUI = { load() {} };
   const c = bench('l1');
   c.pour(R('hcl'), 25);
   c.pour(R('naoh'), 10);
@@ -34,8 +33,7 @@ test('the solver link is offered for one reaction of exactly the poured substanc
     for (const [id, a] of steps) assert.ok(b.pour(R(id), a), id);
     assert.equal(!!b.b.log[0].lz, offered, JSON.stringify(steps));
   }
-  delete globalThis.SolveUI;
-  const none = bench('l1');
+  const none = bench('l1', Vintrix, null);
   none.pour(R('hcl'), 25);
   none.pour(R('naoh'), 10);
   assert.equal(none.b.log[0].lz, null, 'no link without the solver');
@@ -177,4 +175,31 @@ test('a solid poured from the shelf is called a solid, not a precipitate, when a
   p.pour(R('nh3'), 5);
   p.pour(R('nh3'), 50);
   assert.ok(p.b.log[0].ev.some((r) => /^Το ίζημα Cu\(OH\)₂ διαλύεται/.test(r[1])), JSON.stringify(p.b.log[0].ev));
+});
+
+test('the burette tap advances only by steps: 0.25 mL each while open, and it closes itself when the beaker is full', () => {
+  const c = bench('l3');
+  c.pour(R('hcl'), 10);
+  c.openBurette(R('naoh'));
+  assert.equal(c.step(), false, 'a closed tap lets nothing through');
+  assert.equal(c.b.tit.V, 0);
+  c.startRun();
+  for (let i = 0; i < 4; i++) assert.equal(c.step(), true);
+  assert.equal(c.b.tit.V, 1);
+  c.stopRun();
+  assert.equal(c.step(), false);
+  assert.equal(c.b.tit.V, 1);
+
+  const full = bench('l3');
+  full.pour(R('water'), 50);
+  for (let i = 0; i < 3; i++) full.pour(R('water'), 50);
+  full.pour(R('water'), 49);
+  full.openBurette(R('naoh'));
+  full.startRun();
+  let steps = 0;
+  while (full.step()) steps++;
+  assert.equal(steps, 4, 'four steps fill the last millilitre');
+  assert.equal(full.b.tit.V, 1);
+  assert.equal(full.b.tit.msg, 'Το ποτήρι γέμισε.');
+  assert.equal(full.running(), false);
 });

@@ -1,7 +1,7 @@
 // The beaker bench's markup and drawing: it renders the core's state into the `v-potiri` view and
 // turns clicks into the core's actions.
 import { num, sci, grams } from './num.js';
-import { AM, MSG, MAXV, BMAX } from './core.js';
+import { AM, MSG, MAXV, BMAX, RUN_MS } from './state.js';
 import { MINOR } from './entry.js';
 import { curveSVG, IR } from './curve.js';
 import { createBeaker } from './canvas.js';
@@ -87,6 +87,17 @@ export function createView(root, o) {
   $('mkA').innerHTML = Object.keys(V.ANI).map((a) => `<option value="${a}">${esc(V.fmt(V.COMP[a] ? V.COMP[a][0] : V.SP[a].f))}</option>`).join('');
   $('mkM').innerHTML = MK_M.map((m) => `<option value="${m}">${num(m, 2)} mol/L</option>`).join('');
 
+  // The burette's tap is the view's one timer: each tick lets the core advance the run by a step.
+  let tap = null;
+  function runTap() {
+    if (tap) return;
+    tap = setInterval(() => {
+      if (!core.running()) { clearInterval(tap); tap = null; return; }
+      if (!core.step()) { clearInterval(tap); tap = null; }
+      render();
+    }, RUN_MS);
+  }
+
   root.addEventListener('click', (ev) => {
     const t = ev.target.closest('button');
     if (!t || !root.contains(t)) return;
@@ -114,7 +125,7 @@ export function createView(root, o) {
       case 'burX': core.closeBurette(); break;
       case 'burRun':
         if (core.running()) core.stopRun();
-        else { b.tit.msg = null; core.startRun(render); }
+        else { b.tit.msg = null; core.startRun(); runTap(); }
         break;
       default: return;
     }
