@@ -1,6 +1,7 @@
 // Takes the manual's screenshots from the built page in Debian's chromium and writes them as JPEG files
 // into page/frame/shots/, which the build embeds into help.html. Re-run it as benches arrive:
 //   node tools/shots.mjs          (then node tools/build.mjs)
+//   node tools/shots.mjs a b      only the screenshots named a and b
 // A bench whose view has nothing but its title yet is skipped, and its figure stays out of the manual.
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -38,7 +39,13 @@ const LIST = [
   ['kafsi', '?look=notebook#/g/kafsi', WIDE, 'light'],
   ['mpataria', '?look=notebook#/l3/mpataria', WIDE, 'light'],
   ['ilektrolysi', '?look=notebook#/l3/ilektrolysi', WIDE, 'light'],
-  ['isorropia', '?look=notebook#/l3/isorropia', WIDE, 'light'],
+  ['isorropia', '?look=notebook#/l3/isorropia', WIDE, 'light', async p => {
+    // The page clock stands still here: show the relaxed state at once instead of animating.
+    await p.emulateMedia({ reducedMotion: 'reduce' });
+    await p.click('#v-isorropia [data-tag="+N2"]');
+    await p.click('#v-isorropia [data-tag="V-"]');
+    await p.locator('#v-isorropia .eq-acts').scrollIntoViewIfNeeded();
+  }],
   ['solvo', '?look=notebook#/l1/solvo', WIDE, 'light'],
   ['fylla', '?look=notebook#/g/fylla', WIDE, 'light'],
 ];
@@ -53,7 +60,9 @@ async function main() {
   mkdirSync(SHOTS, { recursive: true });
   const taken = [];
   try {
+    const only = process.argv.slice(2);
     for (const [name, address, viewport, colorScheme, prepare] of LIST) {
+      if (only.length && !only.includes(name)) continue;
       const ctx = await browser.newContext({ viewport, colorScheme, serviceWorkers: 'block' });
       try {
         const page = await ctx.newPage();

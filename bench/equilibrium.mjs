@@ -1,0 +1,46 @@
+// Speed of the gas-equilibrium bench: one `act` (its solve halves the extent's interval 200 times) per
+// system, and one animation frame of the relaxation on the built page, each against one 16 ms frame.
+// Prints figures only; it never fails on timing.
+import { Equilibrium } from '../page/physchem/equilibrium.js';
+import { start } from '../tests/web/lib/browser.mjs';
+import { median, timeIt } from './lib/timing.mjs';
+
+const FRAME_MS = 16;
+const ratio = ms => `${ms.toFixed(3)} ms, ${(ms / FRAME_MS).toFixed(3)} of a ${FRAME_MS} ms frame`;
+
+const ACTIONS = [{ k: 'add', sp: null }, { k: 'rem', sp: null }, { k: 'V', f: 0.5 }, { k: 'T', t: null }];
+for (const id of Object.keys(Equilibrium.SYS)) {
+  const s = Equilibrium.SYS[id];
+  const st = Equilibrium.start(id);
+  const first = Object.keys(s.L)[0];
+  const acts = ACTIONS.map(a => ({ ...a, sp: a.sp === null ? first : a.sp, t: a.t === null ? s.T.at(-1) : a.t }));
+  let worst = 0;
+  let worstAct = '';
+  for (const a of acts) {
+    const ms = timeIt(() => Equilibrium.act(st, a), 200);
+    if (ms > worst) { worst = ms; worstAct = a.k; }
+  }
+  console.log(`act ${id}: worst ${ratio(worst)} (${worstAct})`);
+}
+
+const env = await start();
+try {
+  const ctx = await env.browser.newContext({ viewport: { width: 1280, height: 840 } });
+  const page = await ctx.newPage();
+  await page.goto(env.server.url + '#/l3/isorropia');
+  await page.waitForFunction(() => window.EqUI?.E.st);
+  const frames = await page.evaluate(async () => {
+    const orig = window.requestAnimationFrame.bind(window);
+    const times = [];
+    window.requestAnimationFrame = cb => orig(ts => { const t0 = performance.now(); cb(ts); times.push(performance.now() - t0); });
+    for (const tag of ['+N2', 'V-', 'T+', '-NH3']) {
+      document.querySelector(`#v-isorropia [data-tag="${tag}"]`).click();
+      while (window.EqUI.E.raf) await new Promise(r => orig(r));
+    }
+    window.requestAnimationFrame = orig;
+    return times;
+  });
+  console.log(`animation frame (${frames.length} frames of four relaxations): median ${ratio(median(frames))}, worst ${ratio(Math.max(...frames))}`);
+} finally {
+  await env.close();
+}
