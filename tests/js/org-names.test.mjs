@@ -356,10 +356,12 @@ test('sodium alkoxides named on their chain take the -ολικό νάτριο en
   for (const [s, want] of cases) assert.equal(name(s), want, s);
 });
 
-test('an ether part that begins with a locant is bracketed', () => {
+test('ether parts stand in the order of their first letters; a part that begins with a locant is bracketed', () => {
   const cases = [
-    ['CC(C)CCOC', '(3-μεθυλοβουτυλο)μεθυλαιθέρας'],
-    ['CCC(C)COC(C)C', '(2-μεθυλοβουτυλο)ισοπροπυλαιθέρας'],
+    ['CC(C)CCOC', 'μεθυλο(3-μεθυλοβουτυλ)αιθέρας'],
+    ['CCC(C)COC', 'μεθυλο(2-μεθυλοβουτυλ)αιθέρας'],
+    ['CCC(C)COC(C)C', 'ισοπροπυλο(2-μεθυλοβουτυλ)αιθέρας'],
+    ['CCC(OC)C(C)C', '(1-αιθυλο-2-μεθυλοπροπυλο)μεθυλαιθέρας'],
     ['CCC(C)COCCC(C)C', '(2-μεθυλοβουτυλο)(3-μεθυλοβουτυλ)αιθέρας'],
     ['CCC(C)COCC(C)CC', 'δι(2-μεθυλοβουτυλ)αιθέρας'],
   ];
@@ -495,4 +497,54 @@ test('the name reader itself rejects names that do not fit the formula', () => {
   ];
   for (const [n, c] of cases) assert.deepEqual(countsOfName(n), c, n);
   for (const n of ['2-μεθυλοβουτ', 'μεθυλοξυλάνιο', 'αιθανικός εστέρας']) assert.equal(countsOfName(n), null, n);
+});
+
+// A seeded source, so that every run tries the same atom orders.
+function mulberry32(seed) {
+  let t = seed >>> 0;
+  return () => {
+    t = (t + 0x6d2b79f5) >>> 0;
+    let r = Math.imul(t ^ (t >>> 15), 1 | t);
+    r = (r + Math.imul(r ^ (r >>> 7), 61 | r)) ^ r;
+    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+/** The same molecule with its atoms renumbered, its bonds reordered and each bond's ends swapped at random. */
+function shuffled(m, rnd) {
+  const n = m.a.length;
+  const to = [...Array(n).keys()];
+  for (let i = n - 1; i > 0; i--) {
+    const j = Math.floor(rnd() * (i + 1));
+    [to[i], to[j]] = [to[j], to[i]];
+  }
+  const a = Array(n);
+  m.a.forEach((el, i) => { a[to[i]] = el; });
+  const b = m.b.map(([i, j, o]) => (rnd() < 0.5 ? [to[i], to[j], o] : [to[j], to[i], o]));
+  for (let i = b.length - 1; i > 0; i--) {
+    const j = Math.floor(rnd() * (i + 1));
+    [b[i], b[j]] = [b[j], b[i]];
+  }
+  return { a, b };
+}
+
+test('every atom order of a branched molecule gives one name, whichever order is named first', async () => {
+  const { nameOf } = await import('../../page/atoms/org/namer.js');
+  const rnd = mulberry32(20261231);
+  const sample = [
+    ...['CCC(OC)C(C)C', 'C(C(OC)CC)(C)C', 'C(=C)(C(C)C)C(C)OC', 'CC(C)C(C)C(=O)OC(C)CC', 'CC(C)(C)C=C(C)C'].map(Org.parse),
+    ...[{ C: 6, H: 14, O: 1 }, { C: 5, H: 10, O: 1 }, { C: 6, H: 12 }, { C: 5, H: 10, O: 2 }, { C: 7, H: 16 }, { C: 7, H: 14 }]
+      .flatMap(c => Org.isomers(c, true)),
+  ];
+  let named = 0;
+  for (const m of sample) {
+    const want = nameOf(m);
+    if (want) named++;
+    for (let k = 0; k < 12; k++) {
+      const p = shuffled(m, rnd);
+      assert.equal(Org.key(p), Org.key(m));
+      assert.equal(nameOf(p), want, `${Org.formula(m)} ${JSON.stringify(p)}`);
+    }
+  }
+  assert.ok(named > 100, `${named} of ${sample.length} named`);
 });

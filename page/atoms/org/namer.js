@@ -107,6 +107,25 @@ function prefixOf(m, adj, a, j, o) {
  *   subs: [string, number][], namable: boolean, onP: number}} Chain
  */
 
+/** Substituent texts in alphabetical order with their locants, for the last tie between two chains. */
+const subsText = (/** @type {[string, number][]} */ subs) =>
+  [...subs].sort((x, y) => greek.compare(x[0], y[0]) || x[1] - y[1]).map((x) => x[0] + ' ' + x[1]);
+
+/**
+ * Orders two chains that tie on every numbering rule: at the first point of difference, the substituent
+ * that comes first alphabetically wins; equal substituents give equal names.
+ * @param {{subs: [string, number][]}} a @param {{subs: [string, number][]}} b
+ */
+function cmpChainText(a, b) {
+  const x = subsText(a.subs);
+  const y = subsText(b.subs);
+  for (let i = 0; i < Math.min(x.length, y.length); i++) {
+    const d = greek.compare(x[i], y[i]);
+    if (d) return d;
+  }
+  return x.length - y.length;
+}
+
 /**
  * The best main chain by the nine-part score, or null when there is none or it is refused.
  * @param {Molecule} m @param {Groups} G
@@ -146,6 +165,7 @@ export function chain(m, G) {
         for (const [j, o] of adj[at]) if (!pos.has(j) && !excl.has(j)) subs.push([prefixOf(m, adj, at, j, o), k + 1]);
       });
       const ordered = [...subs].sort((x, y) => greek.compare(x[0], y[0]) || x[1] - y[1]).map((x) => x[1]);
+      const namable = !subs.some((x) => x[0] === '?');
       const score = [
         [-onPc.length],
         [-(ene.length + yne.length)],
@@ -156,9 +176,14 @@ export function chain(m, G) {
         [-subs.length],
         subs.map((x) => x[1]).sort(byNum),
         ordered,
+        [namable ? 0 : 1],
       ];
-      if (!best || cmpScore(score, bestScore) < 0) {
-        best = { p, cls, P: pc.length, pl, ene, yne, subs, namable: !subs.some((x) => x[0] === '?'), onP: onPc.length };
+      const d = best ? cmpScore(score, bestScore) : -1;
+      const cand = { p, cls, P: pc.length, pl, ene, yne, subs, namable, onP: onPc.length };
+      // Chains that every rule above ties are told apart by their substituents, never by the order in
+      // which the atoms were written: the same molecule must always get the same name.
+      if (d < 0 || (d === 0 && best && cmpChainText(cand, best) < 0)) {
+        best = cand;
         bestScore = score;
       }
     }
@@ -231,35 +256,57 @@ export function complexAlkyl(m, r, p) {
   const plain = (at, from) =>
     m.a[at] === 'C' && adj[at].every(([k, o]) => k === from || (o === 1 && plain(k, at)));
   if (!plain(r, p)) return null;
-  /** @type {number[]} */
+  // Every longest chain from the point of attachment: which one names the branch is decided by its
+  // substituents below, so that the atoms' written order plays no part.
+  /** @type {number[][]} */
   let longest = [];
   /** @type {number[]} */
   const cur = [];
   /** @param {number} at @param {number} from */
   const walk = (at, from) => {
     cur.push(at);
-    if (cur.length > longest.length) longest = [...cur];
+    if (!longest.length || cur.length > longest[0].length) longest = [[...cur]];
+    else if (cur.length === longest[0].length) longest.push([...cur]);
     for (const [k] of adj[at]) if (k !== from) walk(k, at);
     cur.pop();
   };
   walk(r, p);
-  if (longest.length > 8) return null;
-  const on = new Set(longest);
-  /** @type {[string, number][]} */
-  const subs = [];
-  for (let k = 0; k < longest.length; k++) {
-    const at = longest[k];
-    for (const [j] of adj[at]) {
-      if (j === p || on.has(j)) continue;
-      const n = ALKYL_BY.get(rooted(m, j, at, adj));
-      if (!n || n.includes(' ')) return null;
-      subs.push([n + 'ο', k + 1]);
+  if (longest[0].length > 8) return null;
+  /** @type {{subs: [string, number][], score: number[][]}|null} */
+  let best = null;
+  for (const path of longest) {
+    const on = new Set(path);
+    /** @type {[string, number][]} */
+    const subs = [];
+    let namable = true;
+    for (let k = 0; k < path.length; k++) {
+      const at = path[k];
+      for (const [j] of adj[at]) {
+        if (j === p || on.has(j)) continue;
+        const n = ALKYL_BY.get(rooted(m, j, at, adj));
+        if (!n || n.includes(' ')) namable = false;
+        else subs.push([n + 'ο', k + 1]);
+      }
     }
+    if (!namable) continue;
+    const ordered = [...subs].sort((x, y) => greek.compare(x[0], y[0]) || x[1] - y[1]).map((x) => x[1]);
+    // More substituents, then lower locants, then lower locants for the first in alphabetical order.
+    const score = [[-subs.length], subs.map((x) => x[1]).sort(byNum), ordered];
+    const d = best ? cmpScore(score, best.score) : -1;
+    if (d < 0 || (d === 0 && best && cmpChainText({ subs }, best) < 0)) best = { subs, score };
   }
-  const pre = prefixes(subs, true);
+  if (!best) return null;
+  const pre = prefixes(best.subs, true);
   if (pre === null) return null;
-  return pre + STEM[longest.length] + 'υλ';
+  return pre + STEM[longest[0].length] + 'υλ';
 }
+
+/**
+ * The text by which a substituent's name is placed in alphabetical order: its first letter, with
+ * locants, hyphens, commas and brackets left out, as IUPAC orders complex prefixes.
+ * @param {string} n
+ */
+const alphaText = (n) => n.replace(/[\d,()\-]/g, '');
 
 /**
  * The piece holding atom c once the bond between x and y is cut, renumbered.
@@ -386,8 +433,12 @@ export function name(m) {
   return n;
 }
 
-/** @param {Molecule} m @returns {string|null} */
-function nameOf(m) {
+/**
+ * The name itself, without the cache: `name` keeps one answer per molecule, so a test that checks
+ * that every atom order gives one name calls this instead.
+ * @param {Molecule} m @returns {string|null}
+ */
+export function nameOf(m) {
   const G = groups(m);
   if (G.bad.length || !m.a.includes('C')) return null;
   const P = present(G);
@@ -429,7 +480,7 @@ function nameOf(m) {
       }
       // Names with a blank are not joined into one word; the main chain names such ethers.
       if (!n1.includes(' ') && !n2.includes(' ')) {
-        const [x, y] = [n1, n2].sort(greek.compare);
+        const [x, y] = [n1, n2].sort((a, b) => greek.compare(alphaText(a), alphaText(b)) || greek.compare(a, b));
         // A part with its own locants is bracketed, or its locants would seem to number the
         // whole ether: (3-μεθυλοβουτυλο)μεθυλαιθέρας.
         const first = /^\d/.test(x) ? '(' + x + 'ο)' : x + 'ο';
