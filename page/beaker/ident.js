@@ -22,10 +22,12 @@ const WORD = {
   paleYellow: 'ανοιχτό κίτρινο',
   paleGreen: 'ανοιχτό πράσινο',
   green: 'πράσινο',
+  lightBlue: 'γαλάζιο',
   blue: 'μπλε',
   darkBlue: 'βαθύ μπλε',
   violet: 'μοβ',
-  purple: 'πορφυρό',
+  pink: 'ροζ',
+  fuchsia: 'φούξια',
   white: 'λευκό',
 };
 
@@ -69,9 +71,11 @@ function hueWord(r, g, b) {
   if (h < 40) return max < 170 ? WORD.brown : WORD.orange;
   if (h < 70) return pale ? WORD.paleYellow : WORD.yellow;
   if (h < 165) return pale ? WORD.paleGreen : WORD.green;
+  // Sky blue (copper(II) in water) and the deep blue of the ammine complex are told apart by the hue.
+  if (h < 215) return WORD.lightBlue;
   if (h < 255) return r < 70 && g < 130 ? WORD.darkBlue : WORD.blue;
   if (h < 300) return WORD.violet;
-  return WORD.purple;
+  return pale ? WORD.pink : WORD.fuchsia;
 }
 
 /**

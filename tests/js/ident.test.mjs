@@ -37,17 +37,42 @@ test('samples: nitrates of cations, sodium salts of anions, 20 mL', () => {
 test('colour names', () => {
   const cases = [
     [Ident.sample('an', 'NO3'), 'άχρωμο'],
-    [Ident.sample('cat', 'Cu'), 'μπλε'],
+    [Ident.sample('cat', 'Cu'), 'γαλάζιο'],
     [Ident.sample('cat', 'Fe3'), 'κίτρινο'],
     [Ident.sample('an', 'CrO4'), 'κίτρινο'],
     [Vintrix.pour(Ident.sample('cat', 'Cu'), [Vintrix.portion(Vintrix.SHELF.find((r) => r.id === 'nh3'), 20)]).st, 'βαθύ μπλε'],
     [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { MnO4: 0.002 }, s: {}, pH: 7 } }, 'μοβ'],
-    [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { FeSCN: 0.05 }, s: {}, pH: 2 } }, 'σχεδόν μαύρο'],
-    [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { FeSCN: 0.01 }, s: {}, pH: 2 } }, 'σκούρο κόκκινο'],
+    [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { FeSCN: 0.05 }, s: {}, pH: 2 } }, 'σκούρο κόκκινο'],
+    [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { FeSCN: 0.01 }, s: {}, pH: 2 } }, 'κόκκινο'],
+    [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { Cu: 0.5 }, s: {}, pH: 4 } }, 'γαλάζιο'],
+    [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { CuN4: 0.05 }, s: {}, pH: 11 } }, 'βαθύ μπλε'],
     [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { FeSCN: 0.0002 }, s: {}, pH: 2 } }, 'κόκκινο'],
     [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { Cr3: 0.05 }, s: {}, pH: 2 } }, 'ανοιχτό πράσινο'],
   ];
   for (const [st, want] of cases) assert.equal(Ident.hue(st), want);
+});
+
+test('indicator colours at pH 2, 7 and 12 are the ones a student sees in a real beaker', () => {
+  const want = {
+    ph: ['άχρωμο', 'άχρωμο', 'φούξια'],
+    mo: ['κόκκινο', 'κίτρινο', 'κίτρινο'],
+    li: ['κόκκινο', 'μοβ', 'βαθύ μπλε'],
+    bt: ['κίτρινο', 'πράσινο', 'βαθύ μπλε'],
+  };
+  for (const [ind, words] of Object.entries(want)) {
+    const got = [2, 7, 12].map((pH) => Ident.hue({ ...Vintrix.empty(), V: 0.05, ind: { [ind]: 3 }, eq: { aq: {}, s: {}, pH } }));
+    assert.deepEqual(got, words, ind);
+  }
+});
+
+test('the blood-red experiment is drawn red, and copper(II) sky blue beside its deep-blue ammine complex', () => {
+  const pour = (steps) => steps.reduce((st, [id, v]) => Vintrix.pour(st, [Vintrix.portion(Vintrix.SHELF.find((r) => r.id === id), v)]).st, Vintrix.empty());
+  const blood = pour([['fecl3', 25], ['kscn', 5]]);
+  const [r, g, b] = Vintrix.color(blood);
+  assert.ok(r > 120 && g < 30 && b < 30, `${r}, ${g}, ${b}`);
+  assert.equal(Ident.hue(blood), 'κόκκινο');
+  assert.equal(Ident.hue(pour([['cuso4', 20]])), 'γαλάζιο');
+  assert.equal(Ident.hue(pour([['cuso4', 10], ['nh3', 5], ['nh3', 50]])), 'βαθύ μπλε');
 });
 
 test('names of what precipitates', () => {

@@ -188,7 +188,7 @@ test('ion exercise: a powder or metal the student pours in is not said to form',
     [[['water', 20], ['caco3', 0.5]], []],
     [[['hcl', 20], ['caco3', 0.5]], ['το στερεό διαλύεται', 'βγαίνουν φυσαλίδες άοσμου αερίου']],
     // What does form is still said: copper on zinc, the hydroxide from the crystals.
-    [[['agno3', 20], ['mCu', 0.5]], ['σχηματίζεται μεταλλικό στερεό', 'το διάλυμα γίνεται μπλε']],
+    [[['agno3', 20], ['mCu', 0.5]], ['σχηματίζεται μεταλλικό στερεό', 'το διάλυμα γίνεται γαλάζιο']],
     [[['naoh', 10], ['cuso4s', 1]], ['σχηματίζεται γαλάζιο ίζημα']],
     // A precipitate already in the beaker that dissolves keeps its word.
     [[['fecl3', 10], ['naoh', 10], ['hcl', 20]], ['το ίζημα διαλύεται', 'το διάλυμα γίνεται κίτρινο']],

@@ -22,7 +22,9 @@ export const ABSORB = {
   Cr3: [4, 2, 4],
   CrOH: [5, 2, 5],
   CrOH4: [8, 1.5, 9],
-  FeSCN: [30, 1500, 3000],
+  // Blood red: FeSCN²⁺ absorbs blue and green and lets the red through, so even the strong solution of
+  // the classic experiment stays red instead of turning black.
+  FeSCN: [8, 1500, 3000],
   I2: [6, 40, 300],
   I3: [7, 20, 500],
   Br2: [0.3, 6, 60],
@@ -35,8 +37,11 @@ export const ABSORB = {
  */
 export const INDICATORS = {
   ph: { pK: 9.3, acid: [0, 0, 0], base: [0.05, 1.5, 0.55] },
-  mo: { pK: 3.7, acid: [0.05, 1.3, 1.1], base: [0.02, 0.3, 1.6] },
-  li: { pK: 6.6, acid: [0.1, 1.2, 0.9], base: [1.3, 0.8, 0.1] },
+  // The base form of methyl orange is yellow (it absorbs blue only), as a student sees above pH 4.4.
+  mo: { pK: 3.7, acid: [0.05, 1.3, 1.1], base: [0.02, 0.12, 1.6] },
+  // Litmus is a mixture of dyes whose change spans pH 4.5–8.3, so neutral water shows both forms equally:
+  // violet, between the red and the blue.
+  li: { pK: 7, acid: [0.1, 1.2, 0.9], base: [1.3, 0.8, 0.1] },
   bt: { pK: 7.1, acid: [0.03, 0.2, 1.5], base: [1.6, 0.7, 0.05] },
 };
 
