@@ -2,6 +2,8 @@
 // The atom engine: element table, electron configurations, families, isotopes and
 // the build-an-atom calculation. Pure data in, data out; no DOM.
 import { ELEMENT_TEXT } from './atom/elements.js';
+import { bond } from './atom/bond.js';
+import { oxi } from './atom/oxi.js';
 
 /**
  * @typedef {{z: number, s: string, n: string, w: number, lab: boolean,
@@ -348,4 +350,8 @@ export const Atom = {
   fill,
   chg,
   atom,
+  /** The compound of two elements (symbols or atomic numbers), or null. */
+  bond: (/** @type {any} */ a, /** @type {any} */ b) => bond(Atom, a, b),
+  /** Oxidation numbers of a formula or ion, with their steps. */
+  oxi: (/** @type {string} */ f) => oxi(Atom, f),
 };

@@ -4,6 +4,8 @@
 import { VAL, add, bond, copy, count, deg, del, formula, key, nb, nH, parse, path, same } from './org/graph.js';
 import { groups, series, stable } from './org/groups.js';
 import { isomers, name, trivial } from './org/namer.js';
+import { balance } from './org/balance.js';
+import { cond } from './org/cond.js';
 
 export const Org = {
   VAL,
@@ -26,4 +28,6 @@ export const Org = {
   isomers,
   name,
   trivial,
+  balance,
+  cond,
 };
