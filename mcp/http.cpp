@@ -7,17 +7,11 @@
 #include <memory>
 
 #include "mcp/state.h"
+#include "platform/ascii.h"
 #include "platform/utf8.h"
 
 namespace mcp {
 namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::optional<std::string> url_host(const std::string& text) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
@@ -79,7 +73,7 @@ std::optional<McpRequest> parse_head(std::string_view raw_head) {
         std::string_view line = next_line();
         auto colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        request.headers[lower_ascii(trim_ascii(line.substr(0, colon)))] =
+        request.headers[platform::ascii_lower(trim_ascii(line.substr(0, colon)))] =
             std::string(trim_ascii(line.substr(colon + 1)));
     }
     return request;
@@ -105,7 +99,7 @@ bool origin_allowed(const McpRequest& request) {
     if (origin == nullptr || *origin == "null") return true;
     auto host = url_host(*origin);
     if (!host) return false;
-    std::string lower = lower_ascii(*host);
+    std::string lower = platform::ascii_lower(*host);
     return lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]" || lower == "::1";
 }
 

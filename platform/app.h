@@ -83,9 +83,10 @@ class App : public std::enable_shared_from_this<App> {
     // Any thread.
     virtual const AppInfo& info() const = 0;
 
-    // Main thread. Builds, shows and focuses a window; fails with a text when the label is taken,
-    // empty, or the native window cannot be made.
-    virtual std::expected<std::shared_ptr<Window>, std::string> open_window(WindowSpec spec) = 0;
+    // Main thread. Builds, shows and focuses a window; fails with a text when the label is empty
+    // ("a window needs a label"), taken ("a window with the label `x` already exists"), or the
+    // native window cannot be made. Every backend shares these checks.
+    std::expected<std::shared_ptr<Window>, std::string> open_window(WindowSpec spec);
 
     // Any thread. The open window with that label, or null.
     virtual std::shared_ptr<Window> window(std::string_view label) const = 0;
@@ -113,6 +114,12 @@ class App : public std::enable_shared_from_this<App> {
 
     // Any thread. Ends the event loop; run() returns `code`.
     virtual void exit(int code) = 0;
+
+  protected:
+    // Main thread. Builds the window of a spec whose label open_window() has checked and found
+    // free.
+    virtual std::expected<std::shared_ptr<Window>, std::string> open_window_impl(
+        WindowSpec spec) = 0;
 
   private:
     std::shared_ptr<StateRegistry> states_;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/ascii.h"
+
 namespace platform {
 
 struct Resolver::Shared {
@@ -34,9 +36,7 @@ bool Resolver::reject(std::string text) const {
 bool Resolver::answered() const { return shared_ && shared_->answered.load(); }
 
 const std::string* RawBody::header(std::string_view name) const {
-    std::string key(name);
-    std::ranges::transform(key, key.begin(), [](unsigned char c) { return std::tolower(c); });
-    auto found = headers.find(key);
+    auto found = headers.find(ascii_lower(name));
     return found == headers.end() ? nullptr : &found->second;
 }
 

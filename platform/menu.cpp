@@ -4,15 +4,11 @@
 #include <cctype>
 #include <set>
 
+#include "platform/ascii.h"
+
 namespace platform {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::vector<std::string_view> split_plus(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -30,20 +26,50 @@ std::vector<std::string_view> split_plus(std::string_view text) {
     }
 }
 
-const std::set<std::string> kNamedKeys = {
-    "enter",  "return", "escape", "esc",    "tab",      "space", "backspace", "delete",
-    "insert", "home",   "end",    "pageup", "pagedown", "up",    "down",      "left",
-    "right",  "plus",   "minus",  "+",      "-",        "=",     ",",         ".",
-    "/",      ";",      "'",      "[",      "]",        "\\",    "`"};
+constexpr NamedKey kNamedKeys[] = {
+    {"enter", "Return"},
+    {"return", "Return"},
+    {"escape", "Escape"},
+    {"esc", "Escape"},
+    {"tab", "Tab"},
+    {"space", "space"},
+    {"backspace", "BackSpace"},
+    {"delete", "Delete"},
+    {"insert", "Insert"},
+    {"home", "Home"},
+    {"end", "End"},
+    {"pageup", "Page_Up"},
+    {"pagedown", "Page_Down"},
+    {"up", "Up"},
+    {"down", "Down"},
+    {"left", "Left"},
+    {"right", "Right"},
+    {"plus", "plus"},
+    {"minus", "minus"},
+    {"+", "plus"},
+    {"-", "minus"},
+    {"=", "equal"},
+    {",", "comma"},
+    {".", "period"},
+    {"/", "slash"},
+    {";", "semicolon"},
+    {"'", "apostrophe"},
+    {"[", "bracketleft"},
+    {"]", "bracketright"},
+    {"\\", "backslash"},
+    {"`", "grave"},
+};
 
 }  // namespace
+
+std::span<const NamedKey> named_keys() { return kNamedKeys; }
 
 std::expected<Accelerator, std::string> parse_accelerator(std::string_view text) {
     if (text.empty()) return std::unexpected(std::string("empty accelerator"));
     auto parts = split_plus(text);
     Accelerator acc;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        auto mod = lower(parts[i]);
+        auto mod = ascii_lower(parts[i]);
         if (mod == "cmdorctrl" || mod == "commandorcontrol" || mod == "ctrl" || mod == "control" ||
             mod == "cmd" || mod == "command" || mod == "super") {
             acc.ctrl = true;
@@ -57,7 +83,7 @@ std::expected<Accelerator, std::string> parse_accelerator(std::string_view text)
         }
     }
     auto key = parts.back();
-    auto lk = lower(key);
+    auto lk = ascii_lower(key);
     if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
         acc.key =
             std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
@@ -65,7 +91,7 @@ std::expected<Accelerator, std::string> parse_accelerator(std::string_view text)
                std::all_of(lk.begin() + 1, lk.end(), [](char c) { return std::isdigit(c); }) &&
                lk.size() <= 3 && std::stoi(lk.substr(1)) >= 1 && std::stoi(lk.substr(1)) <= 24) {
         acc.key = "F" + lk.substr(1);
-    } else if (kNamedKeys.contains(lk)) {
+    } else if (std::ranges::any_of(kNamedKeys, [&](const NamedKey& k) { return k.name == lk; })) {
         acc.key = lk;
     } else {
         return std::unexpected("invalid accelerator key \"" + std::string(key) + "\" in \"" +

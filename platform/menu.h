@@ -3,7 +3,9 @@
 
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,9 +16,19 @@ struct Accelerator {
     bool ctrl = false;  // CmdOrCtrl, Ctrl, Control, Cmd, Command, CommandOrControl
     bool shift = false;
     bool alt = false;
-    std::string
-        key;  // one letter or digit in upper case, or a named key: F1..F24, Enter, Escape, ...
+    // One letter or digit in upper case, F1..F24, or the name of a named key in lower case.
+    std::string key;
 };
+
+// A key that an accelerator names by a word or a punctuation mark ("pageup", "+"), and the X key
+// symbol name ("Page_Up", "plus") that a backend finds the key by.
+struct NamedKey {
+    std::string_view name;
+    std::string_view keysym;
+};
+
+// Any thread. Every named key an accelerator may use.
+std::span<const NamedKey> named_keys();
 
 // Any thread. Parses the accelerator text; modifiers and keys are case-insensitive, joined by "+".
 // Fails with a text naming the part that is not understood.

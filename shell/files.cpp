@@ -1,7 +1,5 @@
 #include "shell/files.h"
 
-#include <glib.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,13 +11,16 @@
 
 namespace shell {
 
-std::optional<std::filesystem::path> default_folder() {
-    if (const char* docs = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(docs, ec)) return std::filesystem::path(docs);
-    }
-    if (const char* home = g_get_home_dir(); home && *home) return std::filesystem::path(home);
+std::optional<std::filesystem::path> default_folder(const platform::UserFolders& folders) {
+    std::error_code ec;
+    if (folders.documents && std::filesystem::is_directory(*folders.documents, ec))
+        return folders.documents;
+    if (folders.home) return folders.home;
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> default_folder() {
+    return default_folder(platform::user_folders());
 }
 
 std::expected<std::pair<std::string, std::string>, std::string> read_text_file(

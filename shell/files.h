@@ -7,10 +7,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/folders.h"
+
 namespace shell {
 
 // Any thread. The Documents folder when the system names one and it is a folder, else the home
 // folder when the system names one, else none.
+std::optional<std::filesystem::path> default_folder(const platform::UserFolders& folders);
+// The same for the folders the system names now.
 std::optional<std::filesystem::path> default_folder();
 
 // Any thread. (name, text): the name is the path's last component when it has one that is valid

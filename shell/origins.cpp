@@ -7,15 +7,11 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/ascii.h"
+
 namespace shell {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 bool is_special(std::string_view scheme) {
     return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
@@ -35,8 +31,7 @@ std::optional<std::size_t> scheme_end(std::string_view text) {
 
 std::string curl_error_text(CURLUcode code) {
     std::string text = curl_url_strerror(code);
-    if (!text.empty())
-        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    if (!text.empty()) text[0] = platform::ascii_lower(text[0]);
     return text;
 }
 
@@ -62,7 +57,7 @@ std::expected<Url, std::string> parse_url(std::string_view input) {
         input.remove_suffix(1);
     auto colon = scheme_end(input);
     if (!colon) return std::unexpected(std::string("relative URL without a base"));
-    std::string scheme = lower(input.substr(0, *colon));
+    std::string scheme = platform::ascii_lower(input.substr(0, *colon));
     std::string_view rest = input.substr(*colon + 1);
 
     bool authority = rest.starts_with("//");
@@ -92,7 +87,7 @@ std::expected<Url, std::string> parse_url(std::string_view input) {
     if (code != CURLUE_OK) return std::unexpected(curl_error_text(code));
     std::optional<std::string> host = get_part(h.get(), CURLUPART_HOST);
     if (host) {
-        *host = lower(*host);
+        *host = platform::ascii_lower(*host);
         curl_url_set(h.get(), CURLUPART_HOST, host->c_str(), 0);
     } else if (is_special(scheme)) {
         return std::unexpected(std::string("empty host"));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ascii.h"
 #include "platform/gtk/internal.h"
 #include "platform/thread.h"
 
@@ -210,9 +211,8 @@ void GtkApp::handle_ipc(const std::shared_ptr<GtkWindowImpl>& window, JSCValue* 
         body.bytes.assign(bytes.begin(), bytes.end());
         if (parsed.contains("headers") && parsed["headers"].is_object())
             for (auto& [name, value] : parsed["headers"].items()) {
-                std::string key = name;
-                for (auto& c : key) c = static_cast<char>(g_ascii_tolower(c));
-                body.headers[key] = value.is_string() ? value.get<std::string>() : value.dump();
+                body.headers[ascii_lower(name)] =
+                    value.is_string() ? value.get<std::string>() : value.dump();
             }
         call.payload = std::move(body);
     } else {
@@ -225,11 +225,8 @@ void GtkApp::handle_ipc(const std::shared_ptr<GtkWindowImpl>& window, JSCValue* 
 
 bool GtkApp::post(std::function<void()> task) { return post_to_main(std::move(task)); }
 
-std::expected<std::shared_ptr<Window>, std::string> GtkApp::open_window(WindowSpec spec) {
+std::expected<std::shared_ptr<Window>, std::string> GtkApp::open_window_impl(WindowSpec spec) {
     assert_main_thread("App::open_window");
-    if (spec.label.empty()) return std::unexpected(std::string("a window needs a label"));
-    if (window(spec.label))
-        return std::unexpected("a window with the label `" + spec.label + "` already exists");
     auto self = std::static_pointer_cast<GtkApp>(shared_from_this());
     auto window = std::make_shared<GtkWindowImpl>(self, std::move(spec));
     {

@@ -1,44 +1,17 @@
+#include "platform/ascii.h"
 #include "platform/gtk/internal.h"
+#include "platform/menu.h"
 #include "platform/thread.h"
 
 namespace platform::gtk {
 
 guint accelerator_keyval(const std::string& key) {
     if (key.size() == 1)
-        return gdk_unicode_to_keyval(static_cast<unsigned char>(g_ascii_tolower(key[0])));
-    static const std::map<std::string, std::string> kNames = {{"enter", "Return"},
-                                                              {"return", "Return"},
-                                                              {"escape", "Escape"},
-                                                              {"esc", "Escape"},
-                                                              {"tab", "Tab"},
-                                                              {"space", "space"},
-                                                              {"backspace", "BackSpace"},
-                                                              {"delete", "Delete"},
-                                                              {"insert", "Insert"},
-                                                              {"home", "Home"},
-                                                              {"end", "End"},
-                                                              {"pageup", "Page_Up"},
-                                                              {"pagedown", "Page_Down"},
-                                                              {"up", "Up"},
-                                                              {"down", "Down"},
-                                                              {"left", "Left"},
-                                                              {"right", "Right"},
-                                                              {"plus", "plus"},
-                                                              {"minus", "minus"},
-                                                              {"+", "plus"},
-                                                              {"-", "minus"},
-                                                              {"=", "equal"},
-                                                              {",", "comma"},
-                                                              {".", "period"},
-                                                              {"/", "slash"},
-                                                              {";", "semicolon"},
-                                                              {"'", "apostrophe"},
-                                                              {"[", "bracketleft"},
-                                                              {"]", "bracketright"},
-                                                              {"\\", "backslash"},
-                                                              {"`", "grave"}};
-    auto found = kNames.find(key);
-    return gdk_keyval_from_name(found == kNames.end() ? key.c_str() : found->second.c_str());
+        return gdk_unicode_to_keyval(static_cast<unsigned char>(ascii_lower(key[0])));
+    for (const NamedKey& named : named_keys())
+        if (named.name == key) return gdk_keyval_from_name(std::string(named.keysym).c_str());
+    // F1..F24 carry their X names already.
+    return gdk_keyval_from_name(key.c_str());
 }
 
 namespace {

@@ -123,7 +123,6 @@ class GtkApp : public App {
 
     bool post(std::function<void()> task) override;
     const AppInfo& info() const override { return info_; }
-    std::expected<std::shared_ptr<Window>, std::string> open_window(WindowSpec spec) override;
     std::shared_ptr<Window> window(std::string_view label) const override;
     std::vector<std::shared_ptr<Window>> windows() const override;
     std::expected<void, std::string> set_menu(MenuBar menu) override;
@@ -139,6 +138,9 @@ class GtkApp : public App {
     void handle_ipc(const std::shared_ptr<GtkWindowImpl>& window, JSCValue* message,
                     WebKitScriptMessageReply* reply);
     WebKitWebContext* context() const { return context_; }
+
+  protected:
+    std::expected<std::shared_ptr<Window>, std::string> open_window_impl(WindowSpec spec) override;
 
   private:
     static void serve_asset(WebKitURISchemeRequest* request, gpointer self);

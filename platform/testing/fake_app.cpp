@@ -167,16 +167,12 @@ bool FakeApp::post(std::function<void()> task) {
 
 const AppInfo& FakeApp::info() const { return info_; }
 
-std::expected<std::shared_ptr<Window>, std::string> FakeApp::open_window(WindowSpec spec) {
+std::expected<std::shared_ptr<Window>, std::string> FakeApp::open_window_impl(WindowSpec spec) {
     std::optional<std::string> failure;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(spec);
         failure.swap(next_failure_);
-        if (!failure && spec.label.empty()) failure = "a window needs a label";
-        if (!failure &&
-            std::ranges::any_of(windows_, [&](auto& w) { return w->label() == spec.label; }))
-            failure = "a window labelled " + spec.label + " already exists";
     }
     if (failure) return std::unexpected(*failure);
     auto window = std::make_shared<FakeWindow>(std::move(spec));

@@ -88,7 +88,6 @@ class FakeApp : public App {
 
     bool post(std::function<void()> task) override;
     const AppInfo& info() const override;
-    std::expected<std::shared_ptr<Window>, std::string> open_window(WindowSpec spec) override;
     std::shared_ptr<Window> window(std::string_view label) const override;
     std::vector<std::shared_ptr<Window>> windows() const override;
     std::expected<void, std::string> set_menu(MenuBar menu) override;
@@ -100,13 +99,17 @@ class FakeApp : public App {
     void exit(int code) override;
 
     // Test controls and records, any thread.
-    std::size_t run_posted();                         // runs queued closures; returns how many
-    void fail_next_window_build(std::string error);   // the next open_window() fails with it
-    std::vector<WindowSpec> window_requests() const;  // every open_window() call, also failed ones
+    std::size_t run_posted();                        // runs queued closures; returns how many
+    void fail_next_window_build(std::string error);  // the next window build fails with it
+    // Every window build that passed the label checks, also failed ones.
+    std::vector<WindowSpec> window_requests() const;
     std::shared_ptr<FakeWindow> fake_window(std::string_view label) const;
     std::optional<int> exit_code() const;
     ScriptedDialogs& scripted_dialogs() { return *dialogs_; }
     RecordingOpener& recording_opener() { return *opener_; }
+
+  protected:
+    std::expected<std::shared_ptr<Window>, std::string> open_window_impl(WindowSpec spec) override;
 
   private:
     AppInfo info_;

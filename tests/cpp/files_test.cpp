@@ -69,10 +69,40 @@ TEST_F(ReadTextFile, FailuresCarryTheSystemsText) {
     EXPECT_EQ(folder.error(), "Is a directory");
 }
 
-TEST(DefaultFolder, IsTheDocumentsFolderWhenItExistsElseHome) {
-    auto folder = shell::default_folder();
-    ASSERT_TRUE(folder);
-    EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
+TEST(DefaultFolder, IsTheDocumentsFolderWhenItIsAFolderElseHome) {
+    test_support::TempDir temp{"default-folder"};
+    fs::path docs = temp.path() / "Documents";
+    fs::create_directory(docs);
+    fs::path file = temp.write("not-a-folder", "x");
+    fs::path home = temp.path();
+    struct Case {
+        platform::UserFolders folders;
+        std::optional<fs::path> expected;
+    } cases[] = {
+        {{docs, home}, docs},
+        {{file, home}, home},
+        {{temp.path() / "missing", home}, home},
+        {{std::nullopt, home}, home},
+        {{docs, std::nullopt}, docs},
+        {{file, std::nullopt}, std::nullopt},
+        {{std::nullopt, std::nullopt}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::default_folder(c.folders), c.expected)
+            << (c.folders.documents ? c.folders.documents->string() : "no documents");
+}
+
+TEST(UserFolders, AreTheOnesTheDesktopNames) {
+    // The system reads these once per process; ctest runs every test in a process of its own.
+    test_support::EnvGuard env{"HOME", "XDG_CONFIG_HOME"};
+    test_support::TempDir temp{"user-folders"};
+    ::setenv("HOME", temp.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (temp.path() / "config").c_str(), 1);
+    fs::create_directory(temp.path() / "config");
+    temp.write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Έγγραφα\"\n");
+    auto folders = platform::user_folders();
+    EXPECT_EQ(folders.home, temp.path());
+    EXPECT_EQ(folders.documents, temp.path() / "Έγγραφα");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "platform/app.h"
+#include "platform/gtk/internal.h"
 #include "platform/gtk/services.h"
+#include "platform/menu.h"
 #include "test_support.h"
 
 namespace {
@@ -226,6 +228,23 @@ TEST_F(GtkBackend, DialogsWaitForTheUsersAnswer) {
         EXPECT_TRUE(dialogs.show_message(box, [answered](bool yes) { answered->set_value(yes); }));
         EXPECT_EQ(answered->get_future().get(), false);
     });
+}
+
+TEST(GtkAccelerators, EveryKeyAnAcceleratorMayNameIsAKeyOfTheToolkit) {
+    for (const auto& named : platform::named_keys()) {
+        guint keyval = platform::gtk::accelerator_keyval(std::string(named.name));
+        EXPECT_NE(keyval, static_cast<guint>(GDK_KEY_VoidSymbol)) << named.name;
+        EXPECT_NE(keyval, 0u) << named.name;
+    }
+    struct Case {
+        const char* key;
+        guint keyval;
+    } cases[] = {{"O", GDK_KEY_o},         {"1", GDK_KEY_1},
+                 {"F24", GDK_KEY_F24},     {"pageup", GDK_KEY_Page_Up},
+                 {"esc", GDK_KEY_Escape},  {"+", GDK_KEY_plus},
+                 {"\\", GDK_KEY_backslash}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::gtk::accelerator_keyval(c.key), c.keyval) << c.key;
 }
 
 }  // namespace

@@ -244,6 +244,28 @@ TEST(Executor, RunBlockingGivesTheValueOrTheFailure) {
     EXPECT_TRUE(nothing);
 }
 
+TEST(OpenWindow, TheLabelIsCheckedBeforeTheBackendIsAsked) {
+    platform::testing::FakeApp app;
+    platform::WindowSpec spec{.label = "main", .url = platform::WindowUrl::app("index.html")};
+    ASSERT_TRUE(app.open_window(spec));
+    struct Case {
+        const char* label;
+        const char* error;
+    } refused[] = {
+        {"", "a window needs a label"},
+        {"main", "a window with the label `main` already exists"},
+    };
+    for (const auto& c : refused) {
+        spec.label = c.label;
+        auto opened = app.open_window(spec);
+        ASSERT_FALSE(opened) << c.label;
+        EXPECT_EQ(opened.error(), c.error);
+    }
+    EXPECT_EQ(app.window_requests().size(), 1u);
+    spec.label = "Main";  // labels are compared exactly
+    EXPECT_TRUE(app.open_window(spec));
+}
+
 TEST(ScriptedDialogs, AnswersInOrderPerKindAndRecordsWhatWasAsked) {
     platform::testing::FakeApp app;
     auto& dialogs = app.scripted_dialogs();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/control.h"
 #include "platform/testing/recording_opener.h"
 #include "platform/testing/scripted_dialogs.h"
 #include "shell/run.h"
+#include "tests/desktop/lib/control.h"
 
 #include "mcp/bridge.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
     auto dialogs = std::make_shared<platform::testing::ScriptedDialogs>();
     auto opener = std::make_shared<platform::testing::RecordingOpener>();
-    static std::unique_ptr<platform::testing::ControlServer> control;
+    static std::unique_ptr<harness::ControlServer> control;
     shell::Services services{
         dialogs, opener, [dialogs, opener](const platform::AppHandle& app) {
             std::weak_ptr<platform::App> weak = app;
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
             });
             const char* path = std::getenv("VINTRELLE_TEST_CONTROL");
             if (!path || !*path) return;
-            auto server = platform::testing::ControlServer::start(app, {dialogs, opener}, path);
+            auto server = harness::ControlServer::start(app, {dialogs, opener}, path);
             if (!server) {
                 std::fprintf(stderr, "%s\n", server.error().c_str());
                 std::exit(3);

@@ -27,11 +27,11 @@
 #include "platform/testing/recording_opener.h"
 #include "platform/testing/scripted_dialogs.h"
 
-namespace platform::testing {
+namespace harness {
 
 struct ControlHooks {
-    std::shared_ptr<ScriptedDialogs> dialogs;
-    std::shared_ptr<RecordingOpener> opener;
+    std::shared_ptr<platform::testing::ScriptedDialogs> dialogs;
+    std::shared_ptr<platform::testing::RecordingOpener> opener;
 };
 
 class ControlServer {
@@ -39,7 +39,7 @@ class ControlServer {
     // Main thread, after the application is built. Listens on `socket_path` on a thread of its
     // own; each request is handled on the main thread.
     static std::expected<std::unique_ptr<ControlServer>, std::string> start(
-        AppHandle app, ControlHooks hooks, std::filesystem::path socket_path);
+        platform::AppHandle app, ControlHooks hooks, std::filesystem::path socket_path);
 
     ~ControlServer();
 
@@ -50,4 +50,4 @@ class ControlServer {
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform::testing
+}  // namespace harness

@@ -1,4 +1,4 @@
-#include "platform/testing/control.h"
+#include "tests/desktop/lib/control.h"
 
 #include "platform/gtk/test_hooks.h"
 
@@ -11,7 +11,10 @@
 #include <future>
 #include <thread>
 
-namespace platform::testing {
+namespace harness {
+
+using namespace platform;
+using namespace platform::testing;
 
 namespace {
 
@@ -217,4 +220,4 @@ std::expected<std::unique_ptr<ControlServer>, std::string> ControlServer::start(
     return std::unique_ptr<ControlServer>(new ControlServer(std::move(impl)));
 }
 
-}  // namespace platform::testing
+}  // namespace harness
