@@ -57,10 +57,34 @@ test('heat notes: exothermic neutralisation, endothermic dissolving, the neutral
   assert.ok(endo.notes.some((n) => n.startsWith('Ενδόθερμη μεταβολή: η θερμοκρασία έπεσε κατά ')), endo.notes.join(' / '));
   const hot = entry([['water', 50], ['t', 60]], 'l1');
   assert.ok(hot.notes.some((n) => /^Στους 60 °C το ουδέτερο διάλυμα έχει pH 6,\d+/.test(n)), hot.notes.join(' / '));
+  const warm = entry([['water', 50], ['t', 31.73]], 'l1');
+  assert.ok(warm.notes.some((n) => n.startsWith('Στους 31,7 °C το ουδέτερο')), 'the temperature as the meter shows it: ' + warm.notes.join(' / '));
   assert.ok(!entry([['water', 50], ['t', 60]], 'b').notes.some((n) => /ουδέτερο/.test(n)), 'no pH note where pH is not shown');
   const boil = entry([['water', 50], ['t', 100], ['naohs', 2]], 'l1');
   assert.ok(boil.notes.includes(TXT.boil), boil.notes.join(' / '));
   assert.ok(!hot.notes.includes(TXT.boil));
+});
+
+test('the heat note gives the rise the thermometer shows, or says that mixing hid the reaction\'s heat', () => {
+  const shown = (t) => Math.round(t * 10) / 10;
+  for (const [steps, hidden] of [
+    [[['hcl', 25], ['naoh', 25]], false],
+    [[['hcl', 25], ['t', 28.8], ['naoh', 10]], false],
+    [[['hcl', 40], ['t', 45], ['naoh', 10]], true],
+    [[['water', 50], ['nh4no3', 5]], false],
+  ]) {
+    const { res, before } = run(steps);
+    const e = entry(steps, 'l1');
+    const note = e.notes.find((n) => /θερμ/.test(n) && /μεταβολή/.test(n));
+    const seen = Math.abs(shown(res.st.t) - shown(before.t));
+    if (hidden) {
+      assert.ok(Math.sign(res.st.t - before.t) !== Math.sign(res.rep.dT), 'the mixing hides the heat in this case');
+      assert.match(note, /^Εξώθερμη μεταβολή: η αντίδραση ελευθέρωσε θερμότητα που μόνη της θα ανέβαζε τη θερμοκρασία κατά \d+,\d °C, αλλά η ανάμειξη/);
+    } else {
+      const x = note.match(/κατά (\d+,\d|\d+) °C\.$/)[1];
+      assert.equal(Number(x.replace(',', '.')), Math.round(seen * 10) / 10, note + ` (meter ${shown(before.t)} → ${shown(res.st.t)})`);
+    }
+  }
 });
 
 test('model limits carry their prefix; gases carry their safety notes', () => {

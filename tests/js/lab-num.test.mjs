@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { num, sci, grams, readNum, sup } from '../../page/beaker/lab/num.js';
+import { num, sci, grams, readNum, sup, fixed } from '../../page/beaker/lab/num.js';
 
 test('num writes fixed decimals with a comma, the true minus and no trailing zeros', () => {
   const cases = [
@@ -35,4 +35,9 @@ test('readNum accepts a decimal comma or point and refuses anything else', () =>
 test('sup writes negative exponents in superscript', () => {
   assert.equal(sup(-14), '⁻¹⁴');
   assert.equal(sup(3), '³');
+});
+
+test('fixed decimals keep the zeros a meter shows', () => {
+  const cases = [[7, 1, '7,0'], [6.95, 1, '7,0'], [12.349, 1, '12,3'], [-0.04, 1, '0,0'], [-1.25, 2, '−1,25'], [NaN, 1, '–']];
+  for (const [x, d, want] of cases) assert.equal(fixed(x, d), want, `${x}`);
 });

@@ -50,6 +50,8 @@ export const TXT = {
   limit: 'Όριο της μηχανής: ',
   hot: 'Εξώθερμη μεταβολή: η θερμοκρασία ανέβηκε κατά ',
   cold: 'Ενδόθερμη μεταβολή: η θερμοκρασία έπεσε κατά ',
+  hotHidden: 'Εξώθερμη μεταβολή: η αντίδραση ελευθέρωσε θερμότητα που μόνη της θα ανέβαζε τη θερμοκρασία κατά {x} °C, αλλά η ανάμειξη με το κρυότερο υγρό τη συγκράτησε.',
+  coldHidden: 'Ενδόθερμη μεταβολή: η αντίδραση απορρόφησε θερμότητα που μόνη της θα κατέβαζε τη θερμοκρασία κατά {x} °C, αλλά η ανάμειξη με το θερμότερο υγρό τη συγκράτησε.',
   boil: 'Το διάλυμα βράζει. Η εξάτμιση νερού δεν υπολογίζεται.',
   na: 'Το νάτριο με νερό αντιδρά πολύ βίαια και το υδρογόνο μπορεί να αναφλεγεί.',
   so2: 'Το SO₂ είναι τοξικό και πνιγηρό.',
@@ -284,13 +286,20 @@ export function buildEntry(V, o) {
   if (!entry.ev.length && !o.heat) entry.txt = quiet(V, { r: o.r, before: o.before, st });
   if (o.heat && !entry.ev.length) entry.txt = o.cool ? 'Το διάλυμα κρύωσε· καμία αντίδραση.' : 'Το διάλυμα ζεστάθηκε· καμία αντίδραση.';
 
-  // Heat of the change
-  if (Math.abs(rep.dT || 0) > 0.4) entry.notes.push((rep.dT > 0 ? TXT.hot : TXT.cold) + num(Math.abs(rep.dT), 1) + ' °C.');
+  // Heat of the change, told in the thermometer's own tenths: mixing with a liquid at another
+  // temperature can hide part of the reaction's heat, and then the note says so instead of a rise or
+  // fall that the student never saw.
+  if (Math.abs(rep.dT || 0) > 0.4) {
+    const tenths = (/** @type {number} */ t) => Math.round(t * 10);
+    const seen = (tenths(st.t) - tenths(o.before?.t ?? 25)) / 10;
+    if (Math.sign(seen) === Math.sign(rep.dT)) entry.notes.push((rep.dT > 0 ? TXT.hot : TXT.cold) + num(Math.abs(seen), 1) + ' °C.');
+    else entry.notes.push((rep.dT > 0 ? TXT.hotHidden : TXT.coldHidden).replace('{x}', num(Math.abs(rep.dT), 1)));
+  }
   // Neutral is pH 7 only at 25 °C
   if (cfg.pH && st.eq && Math.abs(st.t - 25) >= 3) {
     const half = pKw(V, st.t) / 2;
     if (Math.abs(st.eq.pH - half) < 0.06 && Math.abs(half - 7) > 0.04) {
-      entry.notes.push(`Στους ${num(st.t, 0)} °C το ουδέτερο διάλυμα έχει pH ${num(half, 2)}, όχι 7: η ιοντική ισορροπία του νερού αλλάζει με τη θερμοκρασία.`);
+      entry.notes.push(`Στους ${num(st.t, 1)} °C το ουδέτερο διάλυμα έχει pH ${num(half, 2)}, όχι 7: η ιοντική ισορροπία του νερού αλλάζει με τη θερμοκρασία.`);
     }
   }
   if (!o.heat && st.t >= 99.9) entry.notes.push(TXT.boil);

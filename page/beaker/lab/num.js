@@ -22,6 +22,17 @@ export function num(x, d = 2) {
 }
 
 /**
+ * Fixed decimals, keeping the trailing zeros that a meter shows: fixed(7, 1) → "7,0".
+ * @param {number} x @param {number} d
+ */
+export function fixed(x, d) {
+  if (!Number.isFinite(x)) return '–';
+  const t = x.toFixed(d);
+  // A tiny negative would print as "-0,0".
+  return (/^-0[.,]?0*$/.test(t) ? t.slice(1) : t).replace('.', ',').replace('-', '−');
+}
+
+/**
  * Scientific form for concentrations and amounts: 0,0123 above 0.001, else m·10ⁿ.
  * @param {number} x a non-negative quantity (mol, mol/L)
  */

@@ -1,6 +1,6 @@
 // The beaker bench's markup and drawing: it renders the core's state into the `v-potiri` view and
 // turns clicks into the core's actions.
-import { num, sci, grams } from './num.js';
+import { num, fixed, sci, grams } from './num.js';
 import { AM, MSG, MAXV, BMAX, RUN_MS } from './state.js';
 import { MINOR } from './entry.js';
 import { curveSVG, IR } from './curve.js';
@@ -204,7 +204,7 @@ export function createView(root, o) {
   function renderMeters(c) {
     const st = b.st;
     const pH = st.eq ? st.eq.pH : NaN;
-    $('mPH').textContent = c.pH ? (Number.isFinite(pH) && st.V > 0 ? num(pH, 1) : '–') : '';
+    $('mPH').textContent = c.pH ? (Number.isFinite(pH) && st.V > 0 ? fixed(pH, 1) : '–') : '';
     $('mPH').hidden = !c.pH;
     // without pH numbers the meter still tells acid from base
     $('mPH').previousElementSibling.textContent = c.pH ? 'pH' : 'Το διάλυμα είναι';
