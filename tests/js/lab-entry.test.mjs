@@ -168,3 +168,27 @@ test('one reaction is written once in an entry, even when two events of the engi
   assert.ok(eqs.length >= 2, JSON.stringify(e.ev));
   assert.equal(new Set(eqs).size, eqs.length, eqs.join(' | '));
 });
+
+test('an indicator that changes colour is said to, in its colour words and at the grade\'s depth', () => {
+  const cases = [
+    [[['hcl', 25], ['ph', 3], ['naoh', 25], ['naoh', 1]], 'b', 'Ο δείκτης (φαινολοφθαλεΐνη) άλλαξε χρώμα: το διάλυμα από άχρωμο έγινε φούξια.'],
+    [[['hcl', 25], ['ph', 3], ['naoh', 25], ['naoh', 1]], 'l1', 'Ο δείκτης (φαινολοφθαλεΐνη) άλλαξε χρώμα: το διάλυμα από άχρωμο έγινε φούξια. Τώρα το διάλυμα είναι βασικό (pH 12,1).'],
+    [[['water', 25], ['li', 3], ['hcl', 1]], 'g', 'Ο δείκτης (ηλιοτρόπιο) άλλαξε χρώμα: το διάλυμα από μοβ έγινε κόκκινο. Τώρα το διάλυμα είναι όξινο (pH 1,4).'],
+  ];
+  for (const [steps, grade, want] of cases) {
+    const e = entry(steps, grade);
+    assert.equal(e.txt, want, grade);
+    assert.deepEqual(e.ev, []);
+  }
+  // Beside a reaction it is a note; an indicator that keeps its colour says nothing.
+  const both = entry([['hcl', 25], ['ph', 3], ['naoh', 30]], 'l1');
+  assert.ok(both.ev.length && both.notes.some((n) => n.startsWith('Ο δείκτης (φαινολοφθαλεΐνη) άλλαξε χρώμα')), both.notes.join(' / '));
+  const same = entry([['hcl', 25], ['ph', 3], ['water', 10]], 'l1');
+  assert.ok(!/δείκτης/.test(same.txt + same.notes.join(' ')), same.txt);
+});
+
+test('copper that does not react is compared with the metal ions of the solution only when there are some', () => {
+  assert.equal(entry([['hcl', 25], ['mCu', 1]], 'l1').txt, 'Ο χαλκός δεν αντιδρά: είναι λιγότερο δραστικός από το υδρογόνο.');
+  assert.equal(entry([['znso4', 25], ['mCu', 1]], 'l1').txt,
+    'Ο χαλκός δεν αντιδρά: είναι λιγότερο δραστικός από το υδρογόνο και από τα μεταλλικά ιόντα του διαλύματος.');
+});

@@ -1,7 +1,8 @@
 // The log entry of one change of the beaker: the explained reactions at the depth of the grade,
 // what happened when nothing reacted, the notes on heat, pH and the model's limits, and the safety notes.
 // Pure: reads the engine's report and tables, never the document.
-import { num, sci, grams } from './num.js';
+import { num, fixed, sci, grams } from './num.js';
+import { Ident } from '../ident.js';
 
 /** Minor complexes: counted with their metal, hidden from the younger grades' list of what is inside. */
 export const MINOR = new Set(['CuOH', 'ZnOH', 'Fe2OH', 'FeOH', 'FeOH2', 'AlOH', 'CrOH', 'PbOH', 'FeS', 'AlSO4',
@@ -35,6 +36,8 @@ const CX = {
 };
 
 const NOBLE = { Cu: 'Ο χαλκός', Ag: 'Ο άργυρος' };
+/** The acid-base indicators, as a sentence names them. */
+const INDICATOR = { ph: 'η φαινολοφθαλεΐνη', li: 'το ηλιοτρόπιο', bt: 'το μπλε της βρωμοθυμόλης', mo: 'η ηλιανθίνη' };
 const METAL_NAME = {
   Na: 'Το νάτριο', Ca: 'Το ασβέστιο', Mg: 'Το μαγνήσιο', Al: 'Το αργίλιο', Zn: 'Ο ψευδάργυρος',
   Fe: 'Ο σίδηρος', Pb: 'Ο μόλυβδος', Cu: 'Ο χαλκός', Ag: 'Ο άργυρος',
@@ -237,13 +240,50 @@ export function pKw(V, t) {
   return -(lb * Math.LN10 - dH * tau) / Math.LN10;
 }
 
+/** Whether the solution holds ions of a metal (not only H⁺ and ammonium). */
+function metalIons(V, st) {
+  const aq = (st.eq && st.eq.aq) || {};
+  return Object.keys(aq).some((id) => {
+    const sp = V.SP[id];
+    return sp && sp.q > 0 && aq[id] > 1e-7 && Object.keys(sp.el || {}).some((e) => !['H', 'N', 'O', 'C', 'S'].includes(e));
+  });
+}
+
+/**
+ * The sentence for an indicator that changed colour with this change, at the grade's depth, or ''.
+ * The words are those of the indicator alone, so another coloured ion does not hide the change.
+ */
+export function indicatorChange(before, st, deep) {
+  if (!st.eq || !before || !before.eq || !(st.V > 0)) return '';
+  for (const id of Object.keys(INDICATOR)) {
+    const drops = (st.ind || {})[id];
+    if (!(drops > 0) || !((before.ind || {})[id] > 0)) continue;
+    const word = (/** @type {any} */ b) => Ident.hue({ V: b.V, ind: { [id]: drops }, eq: { aq: {}, s: {}, pH: b.eq.pH } });
+    const w0 = word(before);
+    const w1 = word(st);
+    if (w0 === w1) continue;
+    const name = INDICATOR[id];
+    let t = `Ο δείκτης (${name.replace(/^(η|το) /, '')}) άλλαξε χρώμα: το διάλυμα από ${w0} έγινε ${w1}.`;
+    if (deep >= 1) {
+      const pH = st.eq.pH;
+      const kind = pH < 6.5 ? 'όξινο' : pH > 7.5 ? 'βασικό' : 'σχεδόν ουδέτερο';
+      t += ` Τώρα το διάλυμα είναι ${kind} (pH ${fixed(pH, 1)}).`;
+    }
+    return t;
+  }
+  return '';
+}
+
 /** Why nothing happened, when a change gave no events. */
 function quiet(V, ctx) {
   const { r, before, st } = ctx;
   const pH = st.eq ? st.eq.pH : 7;
   if (r && r.inn && r.inn.startsWith('@')) {
     const m = r.inn.slice(1);
-    if (NOBLE[m]) return `${NOBLE[m]} δεν αντιδρά: είναι λιγότερο δραστικός από το υδρογόνο και από τα μεταλλικά ιόντα του διαλύματος.`;
+    if (NOBLE[m]) {
+      return `${NOBLE[m]} δεν αντιδρά: είναι λιγότερο δραστικός από το υδρογόνο` +
+        (metalIons(V, st) ? ' και από τα μεταλλικά ιόντα του διαλύματος.' : '.');
+    }
     if (m === 'Al') return 'Το αργίλιο καλύπτεται από ένα λεπτό, συμπαγές στρώμα οξειδίου που το προστατεύει: δεν φαίνεται αντίδραση.';
     if (pH > 5 && pH < 9) return `${METAL_NAME[m] || m} αντιδρά με το νερό τόσο αργά που σε ουδέτερο διάλυμα δεν φαίνεται τίποτα.`;
     return `${METAL_NAME[m] || m} δεν βρίσκει εδώ κάτι να αναγάγει.`;
@@ -283,7 +323,9 @@ export function buildEntry(V, o) {
     if (row[0] && entry.ev.some((r) => r[0] === row[0])) continue;
     entry.ev.push(row);
   }
-  if (!entry.ev.length && !o.heat) entry.txt = quiet(V, { r: o.r, before: o.before, st });
+  const ind = indicatorChange(o.before, st, deep);
+  if (!entry.ev.length && !o.heat) entry.txt = ind || quiet(V, { r: o.r, before: o.before, st });
+  else if (ind) entry.notes.push(ind);
   if (o.heat && !entry.ev.length) entry.txt = o.cool ? 'Το διάλυμα κρύωσε· καμία αντίδραση.' : 'Το διάλυμα ζεστάθηκε· καμία αντίδραση.';
 
   // Heat of the change, told in the thermometer's own tenths: mixing with a liquid at another
