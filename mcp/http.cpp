@@ -26,12 +26,13 @@ std::optional<std::string> url_host(const std::string& text) {
     return result;
 }
 
-}  // namespace
-
-const std::string* McpRequest::header(const std::string& lower_name) const {
-    auto found = headers.find(lower_name);
-    return found == headers.end() ? nullptr : &found->second;
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return platform::ascii_lower(x) == platform::ascii_lower(y);
+           });
 }
+
+}  // namespace
 
 std::string_view trim_ascii(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r\n\v\f";
@@ -41,8 +42,26 @@ std::string_view trim_ascii(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::optional<McpRequest> parse_head(std::string_view raw_head) {
-    std::string head = platform::lossy_utf8(raw_head);
+void McpRequest::take_header(std::string_view raw_name, std::string_view raw_value) {
+    std::string_view name = trim_ascii(raw_name);
+    std::optional<std::string>* field = nullptr;
+    if (equals_ignoring_case(name, "host")) {
+        field = &host;
+    } else if (equals_ignoring_case(name, "origin")) {
+        field = &origin;
+    } else if (equals_ignoring_case(name, "authorization")) {
+        field = &authorization;
+    } else if (equals_ignoring_case(name, "content-length")) {
+        field = &content_length;
+    } else {
+        return;
+    }
+    // Replacing invalid UTF-8 never touches ASCII bytes, so cutting the raw line at ":" and blanks
+    // first gives what cutting the replaced head would.
+    *field = platform::lossy_utf8(trim_ascii(raw_value));
+}
+
+std::optional<McpRequest> parse_head(std::string_view head) {
     std::string_view rest = head;
     auto next_line = [&rest]() {
         auto end = rest.find("\r\n");
@@ -67,21 +86,20 @@ std::optional<McpRequest> parse_head(std::string_view raw_head) {
     if (!method || !target) return std::nullopt;
 
     McpRequest request;
-    request.method = std::string(*method);
-    request.path = std::string(target->substr(0, target->find('?')));
+    request.method = platform::lossy_utf8(*method);
+    request.path = platform::lossy_utf8(target->substr(0, target->find('?')));
     while (!rest.empty()) {
         std::string_view line = next_line();
         auto colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        request.headers[platform::ascii_lower(trim_ascii(line.substr(0, colon)))] =
-            std::string(trim_ascii(line.substr(colon + 1)));
+        request.take_header(line.substr(0, colon), line.substr(colon + 1));
     }
     return request;
 }
 
 std::optional<std::uint64_t> content_length(const McpRequest& request) {
-    const std::string* value = request.header("content-length");
-    if (value == nullptr) return 0;
+    const auto& value = request.content_length;
+    if (!value) return 0;
     std::string_view digits = *value;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     if (digits.empty() ||
@@ -94,9 +112,34 @@ std::optional<std::uint64_t> content_length(const McpRequest& request) {
     return length;
 }
 
+bool host_allowed(const McpRequest& request) {
+    if (!request.host) return true;
+    std::string_view value = *request.host;
+    std::string_view name = value;
+    if (value.starts_with('[')) {
+        auto close = value.find(']');
+        if (close == std::string_view::npos) return false;
+        name = value.substr(0, close + 1);
+        value.remove_prefix(close + 1);
+    } else {
+        auto colon = value.find(':');
+        name = value.substr(0, colon);
+        value.remove_prefix(colon == std::string_view::npos ? value.size() : colon);
+    }
+    if (!value.empty()) {
+        // Whatever follows the name is a port: a colon and digits.
+        if (value.front() != ':' || value.size() == 1 ||
+            !std::all_of(value.begin() + 1, value.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    std::string lower = platform::ascii_lower(name);
+    return lower == "localhost" || lower == "127.0.0.1" || lower == "[::1]";
+}
+
 bool origin_allowed(const McpRequest& request) {
-    const std::string* origin = request.header("origin");
-    if (origin == nullptr || *origin == "null") return true;
+    const auto& origin = request.origin;
+    if (!origin || *origin == "null") return true;
     auto host = url_host(*origin);
     if (!host) return false;
     std::string lower = platform::ascii_lower(*host);
@@ -105,8 +148,8 @@ bool origin_allowed(const McpRequest& request) {
 
 std::string offered_key(const McpRequest& request) {
     constexpr std::string_view kPrefix = "Bearer ";
-    const std::string* value = request.header("authorization");
-    if (value == nullptr || !value->starts_with(kPrefix)) return {};
+    const auto& value = request.authorization;
+    if (!value || !value->starts_with(kPrefix)) return {};
     return std::string(trim_ascii(std::string_view(*value).substr(kPrefix.size())));
 }
 
@@ -152,6 +195,12 @@ std::string response_head(int status, std::size_t body_length,
     return head;
 }
 
+nlohmann::json parse_whole_json(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
 std::optional<nlohmann::json> rpc_request_id(const nlohmann::json& message) {
     if (!message.is_object()) return std::nullopt;
     auto found = message.find("id");
@@ -160,8 +209,7 @@ std::optional<nlohmann::json> rpc_request_id(const nlohmann::json& message) {
 }
 
 std::optional<std::string> not_ready_answer(std::string_view body) {
-    auto message =
-        nlohmann::json::parse(platform::lossy_utf8(body), nullptr, /*allow_exceptions=*/false);
+    auto message = parse_whole_json(platform::lossy_utf8(body));
     if (message.is_discarded()) return std::nullopt;
     auto id = rpc_request_id(message);
     if (!id || id->is_null()) return std::nullopt;

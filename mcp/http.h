@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,11 +15,18 @@ inline constexpr std::size_t kReadChunk = 16 * 1024;
 
 struct McpRequest {
     std::string method;
-    std::string path;                            // up to the first "?"
-    std::map<std::string, std::string> headers;  // name trimmed and lower-cased; last one wins
+    std::string path;  // up to the first "?"
+    // Only the headers that the server reads are kept, each trimmed; a repeated one keeps its last
+    // value. Every other line is dropped as it is read, so a head of a million header lines holds
+    // no more than one of four.
+    std::optional<std::string> host;
+    std::optional<std::string> origin;
+    std::optional<std::string> authorization;
+    std::optional<std::string> content_length;
     std::string body;
 
-    const std::string* header(const std::string& lower_name) const;
+    // Keeps the value when the name (trimmed, any case) is one of the four above.
+    void take_header(std::string_view name, std::string_view value);
 };
 
 std::string_view trim_ascii(std::string_view text);
@@ -32,6 +38,10 @@ std::optional<McpRequest> parse_head(std::string_view head);
 // The "content-length" value as a decimal number, a leading "+" allowed; 0 when absent or not a
 // number. None when it does not fit 64 bits, which no cap admits.
 std::optional<std::uint64_t> content_length(const McpRequest& request);
+
+// Host rule: no header, or a loopback name ("localhost", "127.0.0.1", "[::1]", any case) with or
+// without a port. A page of another name that resolves to this machine (DNS rebinding) is refused.
+bool host_allowed(const McpRequest& request);
 
 // Origin rule: no header, exactly "null", or a URL whose host is a loopback name.
 bool origin_allowed(const McpRequest& request);
@@ -48,6 +58,11 @@ std::string reason_phrase(int status);
 std::string response_head(int status, std::size_t body_length,
                           std::optional<std::string_view> content_type,
                           std::optional<std::pair<std::string_view, std::string_view>> extra);
+
+// The text parsed as one whole JSON value; discarded when anything but white space follows the
+// value. A NUL byte anywhere makes it discarded as well: no JSON text holds one, and the parser
+// would otherwise take it for the end of the input.
+nlohmann::json parse_whole_json(std::string_view text);
 
 // The "id" member of a parsed message, copied; none for a non-object or a message without one.
 std::optional<nlohmann::json> rpc_request_id(const nlohmann::json& message);

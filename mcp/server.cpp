@@ -8,9 +8,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -27,53 +32,111 @@ struct ListenerClosure {
     std::uint64_t generation;
 };
 
-// Receives up to one chunk more into `buffer`; false on a failure, the time limit or the peer
-// closing.
-bool receive_more(int fd, std::string& buffer) {
-    std::size_t old = buffer.size();
-    buffer.resize(old + kReadChunk);
+using Clock = std::chrono::steady_clock;
+
+// What a connection holds above which its memory is handed back to the system once it ends.
+constexpr std::size_t kTrimAbove = 1024 * 1024;
+// After an answer given before the body was read, the rest of what the client sends is read and
+// dropped for at most this long, so that closing does not reset the connection under the answer.
+constexpr std::chrono::seconds kLingerTime{1};
+
+// Waits until `fd` is readable or `deadline` passes; false on the deadline or a failure.
+bool wait_readable(int fd, Clock::time_point deadline) {
     for (;;) {
-        ssize_t n = ::recv(fd, buffer.data() + old, kReadChunk, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            buffer.resize(old);
-            return false;
-        }
-        buffer.resize(old + static_cast<std::size_t>(n));
-        return true;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd waiting{fd, POLLIN, 0};
+        int ready =
+            ::poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
+        if (ready < 0 && errno == EINTR) continue;
+        return ready > 0;
     }
 }
 
-// Reads the head and the body; none when the request cannot be read (the connection is then
-// closed without an answer).
-std::optional<McpRequest> read_request(int fd) {
-    std::string buffer;
+// Receives up to one chunk more into `buffer` before `deadline`; false on a failure, the deadline
+// or the peer closing.
+bool receive_more(int fd, std::string& buffer, Clock::time_point deadline) {
+    for (;;) {
+        if (!wait_readable(fd, deadline)) return false;
+        std::size_t old = buffer.size();
+        buffer.resize(old + kReadChunk);
+        ssize_t n = ::recv(fd, buffer.data() + old, kReadChunk, MSG_DONTWAIT);
+        if (n > 0) {
+            buffer.resize(old + static_cast<std::size_t>(n));
+            return true;
+        }
+        buffer.resize(old);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        return false;
+    }
+}
+
+// Reads and drops what the peer still sends, until it closes, `limit` bytes or the linger time.
+void drain(int fd, std::size_t limit) {
+    auto deadline = Clock::now() + kLingerTime;
+    char scratch[4096];
+    std::size_t dropped = 0;
+    while (dropped < limit && wait_readable(fd, deadline)) {
+        ssize_t n = ::recv(fd, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return;
+        if (n > 0) dropped += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads the head into `buffer`; the offset of its blank line, or none when the head cannot be read
+// (the connection is then closed without an answer).
+std::optional<std::size_t> read_head(int fd, std::string& buffer, Clock::time_point deadline) {
     std::size_t searched = 0;
-    std::size_t head_end = std::string::npos;
     for (;;) {
         if (buffer.size() >= 4) {
             // Only the new bytes (and the three before them) can complete the blank line.
             std::size_t from = searched >= 3 ? searched - 3 : 0;
-            head_end = buffer.find("\r\n\r\n", from);
-            if (head_end != std::string::npos) break;
+            std::size_t head_end = buffer.find("\r\n\r\n", from);
+            if (head_end != std::string::npos) return head_end;
             searched = buffer.size();
             if (buffer.size() > kMaxHead) return std::nullopt;
         }
-        if (!receive_more(fd, buffer)) return std::nullopt;
+        if (!receive_more(fd, buffer, deadline)) return std::nullopt;
     }
+}
 
-    auto request = parse_head(std::string_view(buffer).substr(0, head_end));
-    if (!request) return std::nullopt;
-    auto length = content_length(*request);
-    if (!length || *length > kMaxBody) return std::nullopt;
+struct Refusal {
+    int status;
+    std::string_view body;
+    std::optional<std::string_view> content_type;
+    std::optional<std::pair<std::string_view, std::string_view>> extra;
+};
 
-    buffer.erase(0, head_end + 4);
-    while (buffer.size() < *length) {
-        if (!receive_more(fd, buffer)) return std::nullopt;
+// The checks that need only the head, in the order their answers rank; none when all pass.
+std::optional<Refusal> refusal_for(const McpRequest& request, McpState& state) {
+    if (!host_allowed(request)) return Refusal{403, "Forbidden host", "text/plain", std::nullopt};
+    if (!origin_allowed(request))
+        return Refusal{403, "Forbidden origin", "text/plain", std::nullopt};
+    if (request.path != "/" && request.path != "/mcp")
+        return Refusal{404, "Not found", "text/plain", std::nullopt};
+    if (!key_matches(state.config_copy().key, offered_key(request))) {
+        static const std::string text = wrong_key_text();
+        return Refusal{401, text, "text/plain; charset=utf-8", std::nullopt};
     }
-    buffer.resize(static_cast<std::size_t>(*length));
-    request->body = std::move(buffer);
-    return request;
+    if (request.method != "POST") return Refusal{405, "", std::nullopt, std::pair{"Allow", "POST"}};
+    return std::nullopt;
+}
+
+// Large blocks go straight back to the system when freed. Without this, glibc raises its
+// threshold for that after the first large block is freed, and every later request's megabytes
+// stay in the heaps of the threads that served them.
+void pin_mmap_threshold() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+#endif
+}
+
+// Hands the free pages of every heap back to the system (the smaller pieces of a large request).
+void give_back_free_memory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
 }
 
 void close_connection(int fd) {
@@ -89,34 +152,42 @@ void answer_not_ready(int fd, const std::string& body) {
     }
 }
 
-void serve(McpHost& host, const std::shared_ptr<McpState>& shared, int fd) {
+// Serves one request; `held` is set to the most bytes that its buffer took.
+void serve(McpHost& host, const std::shared_ptr<McpState>& shared, int fd, std::uint64_t ticket,
+           std::size_t& held) {
     McpState& state = *shared;
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    timeval limit{};
-    limit.tv_sec = static_cast<time_t>(kReceiveTimeout.count());
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 
-    auto request = read_request(fd);
+    std::string buffer;
+    auto head_end = read_head(fd, buffer, Clock::now() + state.receive_timeout);
+    held = buffer.capacity();
+    if (!head_end) return;
+    auto request = parse_head(std::string_view(buffer).substr(0, *head_end));
     if (!request) return;
+    auto length = content_length(*request);
+    if (!length || *length > kMaxBody) return;
 
-    if (!origin_allowed(*request)) {
-        write_http_response(fd, 403, "Forbidden origin", "text/plain");
+    // Who asks, and for what, is known from the head: a refused request never has its body read.
+    if (auto refusal = refusal_for(*request, state)) {
+        buffer = std::string();
+        write_http_response(fd, refusal->status, refusal->body, refusal->content_type,
+                            refusal->extra);
+        ::shutdown(fd, SHUT_WR);
+        drain(fd, kMaxBody + kReadChunk);
         return;
     }
-    if (request->path != "/" && request->path != "/mcp") {
-        write_http_response(fd, 404, "Not found", "text/plain");
-        return;
+
+    buffer.erase(0, *head_end + 4);
+    auto body_deadline = Clock::now() + state.receive_timeout;
+    while (buffer.size() < *length) {
+        if (!receive_more(fd, buffer, body_deadline)) return;
     }
-    std::string stored_key = state.config_copy().key;
-    if (!key_matches(stored_key, offered_key(*request))) {
-        write_http_response(fd, 401, wrong_key_text(), "text/plain; charset=utf-8");
-        return;
-    }
-    if (request->method != "POST") {
-        write_http_response(fd, 405, "", std::nullopt, std::pair{"Allow", "POST"});
-        return;
-    }
+    held = std::max(held, buffer.capacity());
+    buffer.resize(static_cast<std::size_t>(*length));
+    request->body = std::move(buffer);
+    state.connections.request_read(ticket);
+
     if (!host.has_main_window()) {
         answer_not_ready(fd, request->body);
         return;
@@ -181,10 +252,17 @@ void run_mcp_listener(ListenerClosure closure) {
             std::this_thread::sleep_for(kAcceptPause);
             continue;
         }
+        auto ticket = state.connections.admit(fd, state.max_connections);
+        if (!ticket) {
+            // Every connection has its request and waits for the page: no room for another.
+            ::close(fd);
+            continue;
+        }
         try {
-            std::thread(handle_mcp_connection, closure.host, closure.state, fd).detach();
+            std::thread(handle_mcp_connection, closure.host, closure.state, fd, *ticket).detach();
         } catch (const std::system_error&) {
             // Out of threads for now: this client is dropped, the server goes on.
+            state.connections.release(*ticket);
             ::close(fd);
             std::this_thread::sleep_for(kAcceptPause);
         }
@@ -215,9 +293,13 @@ void write_http_response(int fd, int status, std::string_view body,
     send_all(fd, body);
 }
 
-void handle_mcp_connection(std::shared_ptr<McpHost> host, std::shared_ptr<McpState> state, int fd) {
-    serve(*host, state, fd);
+void handle_mcp_connection(std::shared_ptr<McpHost> host, std::shared_ptr<McpState> state, int fd,
+                           std::uint64_t ticket) {
+    std::size_t held = 0;
+    serve(*host, state, fd, ticket, held);
+    state->connections.release(ticket);
     close_connection(fd);
+    if (held > kTrimAbove) give_back_free_memory();
 }
 
 void deliver_reply(McpState& state, std::uint64_t id, McpReply reply) {
@@ -278,6 +360,7 @@ void apply_mcp_settings(std::shared_ptr<McpHost> host, std::shared_ptr<McpState>
         return;
     }
 
+    pin_mmap_threshold();
     if (!set_status_if_current(*state, generation, Running{true})) {
         // Overtaken: the newer apply owns the port and the status.
         ::close(fd);

@@ -14,7 +14,6 @@ namespace mcp {
 
 inline constexpr int kListenBacklog = 128;
 inline constexpr std::chrono::milliseconds kAcceptPause{40};
-inline constexpr std::chrono::seconds kReceiveTimeout{15};
 
 // What the server needs of the application: the window "main" and script evaluation in it.
 // Both may be called from any thread.
@@ -31,8 +30,10 @@ class McpHost {
 // then starts a new one when enabled. The outcome is left in `state->status`.
 void apply_mcp_settings(std::shared_ptr<McpHost> host, std::shared_ptr<McpState> state);
 
-// Serves one accepted connection and closes it; runs on a thread of its own.
-void handle_mcp_connection(std::shared_ptr<McpHost> host, std::shared_ptr<McpState> state, int fd);
+// Serves one accepted connection, admitted to `state->connections` under `ticket`, then releases
+// and closes it; runs on a thread of its own.
+void handle_mcp_connection(std::shared_ptr<McpHost> host, std::shared_ptr<McpState> state, int fd,
+                           std::uint64_t ticket);
 
 // Writes the head, then the body; write failures are ignored (the peer may be gone).
 void write_http_response(

@@ -1,5 +1,9 @@
 #include "mcp/state.h"
 
+#include <sys/socket.h>
+
+#include <algorithm>
+
 namespace mcp {
 
 bool ReplySlot::send(McpReply reply) {
@@ -41,6 +45,36 @@ ReplySender::~ReplySender() {
 }
 
 bool ReplySender::send(McpReply reply) { return slot_ && slot_->send(std::move(reply)); }
+
+std::optional<std::uint64_t> ConnectionTable::admit(int fd, std::size_t cap) {
+    std::lock_guard lock(mutex_);
+    if (entries_.size() >= cap) {
+        auto oldest = std::find_if(entries_.begin(), entries_.end(),
+                                   [](const auto& entry) { return entry.second.reading; });
+        if (oldest == entries_.end()) return std::nullopt;
+        // Its thread wakes with the peer gone and closes the descriptor itself.
+        ::shutdown(oldest->second.fd, SHUT_RDWR);
+        entries_.erase(oldest);
+    }
+    std::uint64_t ticket = next_ticket_++;
+    entries_.emplace(ticket, Entry{fd, true});
+    return ticket;
+}
+
+void ConnectionTable::request_read(std::uint64_t ticket) {
+    std::lock_guard lock(mutex_);
+    if (auto found = entries_.find(ticket); found != entries_.end()) found->second.reading = false;
+}
+
+void ConnectionTable::release(std::uint64_t ticket) {
+    std::lock_guard lock(mutex_);
+    entries_.erase(ticket);
+}
+
+std::size_t ConnectionTable::size() {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
 
 McpSettings McpState::config_copy() {
     std::lock_guard lock(config_lock);

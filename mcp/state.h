@@ -23,6 +23,13 @@ inline constexpr const char* kProductName = "Vintrelle";
 inline constexpr const char* kServerName = "vintrelle";
 
 inline constexpr std::chrono::seconds kReplyTimeout{180};
+// The whole head, and then the whole body, must each arrive within this time: a deadline for the
+// request rather than for each receive, so a peer that trickles a byte at a time is dropped too.
+inline constexpr std::chrono::seconds kReceiveTimeout{15};
+// Connections served at once. Well under the 1,024 descriptors a process gets by default, so the
+// application's own pages and web processes keep theirs, and above the 256 clients that the
+// benchmark runs at once.
+inline constexpr std::size_t kMaxConnections = 384;
 
 struct Running {
     bool listening = false;
@@ -76,6 +83,31 @@ class ReplySender {
     std::shared_ptr<ReplySlot> slot_;
 };
 
+// The connections being served, so that their number stays under a cap. At the cap, the one that
+// has been reading its request longest is shut down to make room (a slow or stalled peer, since a
+// correct client sends its request at once); when every connection has its request and waits for
+// the page, the new one is refused. One lock, taken alone.
+class ConnectionTable {
+  public:
+    // A ticket for the new connection `fd`, or none when it must be closed at once.
+    std::optional<std::uint64_t> admit(int fd, std::size_t cap);
+    // The request has been read: the connection is no longer shut down to make room.
+    void request_read(std::uint64_t ticket);
+    // Called before the connection's descriptor is closed, so that it is never shut down after
+    // the number has been reused.
+    void release(std::uint64_t ticket);
+    std::size_t size();
+
+  private:
+    struct Entry {
+        int fd;
+        bool reading;
+    };
+    std::mutex mutex_;
+    std::map<std::uint64_t, Entry> entries_;  // by ticket, oldest first
+    std::uint64_t next_ticket_ = 0;
+};
+
 // The one server state of a run. Each lock guards one field and no code holds two at once.
 struct McpState {
     explicit McpState(McpSettings settings) : config(std::move(settings)) {}
@@ -102,8 +134,17 @@ struct McpState {
 
     std::atomic<std::uint64_t> next_id{1};
 
-    // How long a connection waits for the page; only tests shorten it.
+    // How long a connection waits for the page, for its head and for its body, and how many are
+    // served at once; only tests change them.
     std::chrono::milliseconds reply_timeout = kReplyTimeout;
+    std::chrono::milliseconds receive_timeout = kReceiveTimeout;
+    std::size_t max_connections = kMaxConnections;
+
+    ConnectionTable connections;
+
+    // Held by the settings command from its change of `config` through its save and its apply, so
+    // that two changes are saved, and applied, in the order they were made.
+    std::mutex configure_lock;
 
     McpSettings config_copy();
     void set_status(ListenStatus next);

@@ -7,26 +7,30 @@
 
 namespace {
 
-mcp::McpRequest with_headers(std::map<std::string, std::string> headers) {
+mcp::McpRequest with_headers(std::vector<std::pair<std::string, std::string>> headers) {
     mcp::McpRequest request;
     request.method = "POST";
     request.path = "/mcp";
-    request.headers = std::move(headers);
+    for (const auto& [name, value] : headers) request.take_header(name, value);
     return request;
 }
 
-TEST(McpParseHead, SplitsRequestLineAndHeaders) {
+TEST(McpParseHead, SplitsRequestLineAndKeepsTheHeadersItReads) {
     auto request = mcp::parse_head(
         "POST /mcp?session=1 HTTP/1.1\r\nHost: x\r\n  Content-Type :  application/json \r\n"
-        "no colon here\r\nX-Twice: first\r\nx-twice: second\r\nEmpty:");
+        "no colon here\r\n ORIGIN : first\r\norigin: second\r\nAuthorization:\r\n"
+        "content-LENGTH:  12 ");
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->method, "POST");
     EXPECT_EQ(request->path, "/mcp");
-    EXPECT_EQ(request->headers.size(), 4u);
-    EXPECT_EQ(request->headers.at("content-type"), "application/json");
-    EXPECT_EQ(request->headers.at("x-twice"), "second");
-    EXPECT_EQ(request->headers.at("empty"), "");
-    EXPECT_EQ(request->headers.at("host"), "x");
+    EXPECT_EQ(request->host, "x");
+    EXPECT_EQ(request->origin, "second");
+    EXPECT_EQ(request->authorization, "");
+    EXPECT_EQ(request->content_length, "12");
+
+    auto bare = mcp::parse_head("GET / HTTP/1.1\r\nContent-Type: a\r\nX-Other: b");
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_FALSE(bare->host || bare->origin || bare->authorization || bare->content_length);
 }
 
 TEST(McpParseHead, NeedsMethodAndPath) {
@@ -40,10 +44,10 @@ TEST(McpParseHead, NeedsMethodAndPath) {
 }
 
 TEST(McpParseHead, InvalidUtf8IsReplacedNotRefused) {
-    auto request = mcp::parse_head("POST /m\xff HTTP/1.1\r\nX: a\xc3\r\n");
+    auto request = mcp::parse_head("POST /m\xff HTTP/1.1\r\nOrigin: a\xc3\r\n");
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->path, "/m\xEF\xBF\xBD");
-    EXPECT_EQ(request->headers.at("x"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(request->origin, "a\xEF\xBF\xBD");
 }
 
 TEST(McpContentLength, ReadsDecimalWithOptionalPlus) {
@@ -93,6 +97,32 @@ TEST(McpOrigin, LoopbackHostsAndNullPass) {
         EXPECT_EQ(mcp::origin_allowed(with_headers({{"origin", origin}})), allowed) << origin;
     }
     EXPECT_TRUE(mcp::origin_allowed(with_headers({})));
+}
+
+TEST(McpHost, LoopbackNamesWithOrWithoutAPortPass) {
+    struct Case {
+        const char* host;
+        bool allowed;
+    };
+    for (auto [host, allowed] : {
+             Case{"127.0.0.1", true},
+             Case{"127.0.0.1:8770", true},
+             Case{"localhost:8770", true},
+             Case{"LocalHost", true},
+             Case{"[::1]:8770", true},
+             Case{"[::1]", true},
+             Case{"evil.example:8770", false},
+             Case{"vintrelle.localhost:8770", false},
+             Case{"127.0.0.1.nip.io:8770", false},
+             Case{"localhost:87x0", false},
+             Case{"localhost:", false},
+             Case{"[::1", false},
+             Case{"127.0.0.2", false},
+             Case{"", false},
+         }) {
+        EXPECT_EQ(mcp::host_allowed(with_headers({{"host", host}})), allowed) << host;
+    }
+    EXPECT_TRUE(mcp::host_allowed(with_headers({})));
 }
 
 TEST(McpKey, OfferedAfterExactBearerPrefix) {
@@ -167,6 +197,16 @@ TEST(McpNotReady, NoUsableIdGivesNothing) {
           R"({"id":null,"method":"ping"})", "not json", "", "[1,2]", "7", "{\"id\":\xff}"}) {
         EXPECT_FALSE(mcp::not_ready_answer(body).has_value()) << body;
     }
+}
+
+TEST(McpNotReady, BytesAfterTheValueMakeItJsonThatDoesNotParse) {
+    using namespace std::string_literals;
+    for (const std::string& body : {"{\"id\":1}\0"s, "{\"id\":1}{\"id\":2}"s, "{\"id\":1} x"s,
+                                    "{\"id\":1,\"m\":\"a\0b\"}"s, "\0{\"id\":1}"s}) {
+        EXPECT_FALSE(mcp::not_ready_answer(body).has_value()) << body;
+    }
+    // White space after the value is no part of it.
+    EXPECT_TRUE(mcp::not_ready_answer("{\"id\":1} \r\n\t").has_value());
 }
 
 TEST(McpNotReady, InvalidUtf8InsideAStringStillFindsTheId) {

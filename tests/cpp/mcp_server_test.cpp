@@ -21,6 +21,8 @@
 #include "mcp/state.h"
 #include "test_support.h"
 
+#include <fstream>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -77,7 +79,7 @@ std::string post(std::string_view body, std::string_view extra_headers = "",
                  std::string_view target = "/mcp", std::string_view method = "POST",
                  std::string_view key = kKey) {
     std::string raw = std::string(method) + " " + std::string(target) + " HTTP/1.1\r\n";
-    raw += "Host: 127.0.0.1\r\n";
+    if (extra_headers.find("Host:") == std::string_view::npos) raw += "Host: 127.0.0.1\r\n";
     if (!key.empty()) raw += "Authorization: Bearer " + std::string(key) + "\r\n";
     raw += extra_headers;
     raw += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
@@ -238,6 +240,11 @@ TEST_F(McpServer, AnswersEveryCheckAsTheTableSays) {
          response(403, "Forbidden", "Forbidden origin", "text/plain")},
         {"origin foreign, wrong path", post(kPing, "Origin: http://evil.test\r\n", "/other"),
          response(403, "Forbidden", "Forbidden origin", "text/plain")},
+        {"foreign host before origin",
+         post(kPing, "Host: rebound.example:8770\r\nOrigin: https://example.com\r\n"),
+         response(403, "Forbidden", "Forbidden host", "text/plain")},
+        {"loopback host with port", post(kPing, "Host: localhost:8770\r\n"),
+         response(200, "OK", echo_of(kPing), "application/json")},
         {"other path", post(kPing, "", "/other"),
          response(404, "Not Found", "Not found", "text/plain")},
         {"capital path", post(kPing, "", "/MCP"),
@@ -287,6 +294,10 @@ TEST_F(McpServer, WithoutMainWindowAnswersNotReadyAndTakesNoId) {
     EXPECT_EQ(roundtrip(port_, post(kPing)),
               response(200, "OK", not_ready_json("7"), "application/json"));
     EXPECT_EQ(roundtrip(port_, post(kNote)), response(202, "Accepted", ""));
+    // Bytes after the value make it JSON that does not parse, which has no id to answer.
+    EXPECT_EQ(roundtrip(port_, post(std::string("{\"id\":1}\0", 9))),
+              response(202, "Accepted", ""));
+    EXPECT_EQ(roundtrip(port_, post(R"({"id":1}{"id":2})")), response(202, "Accepted", ""));
     EXPECT_EQ(state_->next_id.load(), 1u);
 
     page_->main_window = true;
@@ -370,7 +381,8 @@ TEST_F(McpServer, UnreadableRequestsAreClosedWithoutAnswer) {
 
     // The peer closing before the whole body came.
     int fd = connect_to(port_);
-    send_all(fd, "POST /mcp HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
+    send_all(fd, "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) +
+                     "\r\nContent-Length: 10\r\n\r\nabc");
     ::shutdown(fd, SHUT_WR);
     EXPECT_EQ(read_all(fd), "");
     ::close(fd);
@@ -421,15 +433,214 @@ TEST_F(McpServer, ScriptThatFailsInThePageIsNotReadyAtOnce) {
     EXPECT_EQ(page_->seen_ids().size(), 2u);
 }
 
-TEST_F(McpServer, SlowFifteenSecondStallDropsAPeerThatSendsHalfAHead) {
+// Reads until the server has sent one whole answer (head and Content-Length bytes) or `limit`
+// passes; what arrived.
+std::string read_answer(int fd, std::chrono::milliseconds limit) {
+    std::string out;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[16384];
+    for (;;) {
+        auto split = out.find("\r\n\r\n");
+        if (split != std::string::npos) {
+            auto at = out.find("Content-Length: ");
+            if (at != std::string::npos && at < split &&
+                out.size() >= split + 4 + std::stoul(out.substr(at + 16)))
+                return out;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd waiting{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            return out;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return out;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Sends `prefix`, then feeds `bytes` one at a time, `gap` apart, until the server closes; how long
+// it kept the connection, or none when the server answered or was still reading after `limit`.
+std::optional<std::chrono::milliseconds> trickle_until_closed(std::uint16_t port,
+                                                              const std::string& prefix,
+                                                              const std::string& bytes,
+                                                              std::chrono::milliseconds gap,
+                                                              std::chrono::milliseconds limit) {
+    int fd = connect_to(port);
+    send_all(fd, prefix);
+    auto start = std::chrono::steady_clock::now();
+    std::optional<std::chrono::milliseconds> kept;
+    for (std::size_t i = 0; std::chrono::steady_clock::now() - start < limit; ++i) {
+        if (i < bytes.size()) send_all(fd, std::string_view(bytes).substr(i, 1));
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, static_cast<int>(gap.count())) > 0) {
+            char c;
+            if (::recv(fd, &c, 1, 0) <= 0)
+                kept = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - start);
+            break;
+        }
+    }
+    ::close(fd);
+    return kept;
+}
+
+TEST_F(McpServer, HeadAndBodyEachHaveOneDeadlineNotOnePerReceive) {
+    state_->receive_timeout = 400ms;
+    // A peer that keeps sending a byte now and then never lets a per-receive limit pass.
+    std::string head = "POST /mcp HTTP/1.1\r\nX-Slow: " + std::string(200, 'a');
+    auto kept = trickle_until_closed(port_, "", head, 40ms, 3s);
+    ASSERT_TRUE(kept.has_value()) << "the trickling peer was still served after 3 s";
+    EXPECT_GE(*kept, 400ms);
+    EXPECT_LT(*kept, 1400ms);
+
+    std::string body_first = "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) +
+                             "\r\nContent-Length: 500\r\n\r\n";
+    auto body_kept = trickle_until_closed(port_, body_first, std::string(500, 'x'), 40ms, 3s);
+    ASSERT_TRUE(body_kept.has_value()) << "the trickling body was still read after 3 s";
+    EXPECT_LT(*body_kept, 1400ms);
+    EXPECT_TRUE(page_->seen_ids().empty());
+
+    // Silence is dropped at the same deadline.
     int fd = connect_to(port_);
     auto start = std::chrono::steady_clock::now();
     send_all(fd, "POST /mcp HTTP/1.1\r\nContent-Le");
     EXPECT_EQ(read_all(fd), "");
     auto waited = std::chrono::steady_clock::now() - start;
     ::close(fd);
-    EXPECT_GE(waited, 14500ms);
-    EXPECT_LT(waited, 20s);
+    EXPECT_GE(waited, 400ms);
+    EXPECT_LT(waited, 1400ms);
+}
+
+TEST_F(McpServer, RefusedRequestIsAnsweredFromItsHeadWithoutItsBody) {
+    for (const auto& [key, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"0123456789abcdef0123456789abcdee",
+              response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8")},
+             {"", response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8")}}) {
+        int fd = connect_to(port_);
+        std::string head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        if (!key.empty()) head += "Authorization: Bearer " + key + "\r\n";
+        head += "Content-Length: 8388608\r\n\r\n";
+        send_all(fd, head);
+        // Not one byte of the declared 8 MiB is sent: the answer must come anyway, and at once.
+        EXPECT_EQ(read_answer(fd, 2s), expected) << key;
+        ::close(fd);
+    }
+    int fd = connect_to(port_);
+    send_all(fd, "GET /elsewhere HTTP/1.1\r\nContent-Length: 8388608\r\n\r\n");
+    EXPECT_EQ(read_answer(fd, 2s), response(404, "Not Found", "Not found", "text/plain"));
+    ::close(fd);
+    EXPECT_TRUE(page_->seen_ids().empty());
+
+    // A client that sends its body at once still reads the answer whole.
+    std::string body(2 * 1024 * 1024, 'x');
+    EXPECT_EQ(roundtrip(port_, post(body, "", "/mcp", "POST", "wrong")),
+              response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8"));
+}
+
+TEST_F(McpServer, SlowConnectionsAboveTheCapLeaveRoomForAValidRequest) {
+    state_->max_connections = 8;
+    std::vector<int> slow;
+    for (std::size_t i = 0; i < state_->max_connections + 1; ++i) {
+        int fd = connect_to(port_);
+        send_all(fd, "POST /mcp HTTP/1.1\r\nX-Slow: ");
+        slow.push_back(fd);
+    }
+    // Each slow connection has been admitted before the valid one comes in.
+    for (int i = 0; i < 200 && state_->connections.size() < state_->max_connections; ++i)
+        std::this_thread::sleep_for(5ms);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(roundtrip(port_, post(kPing)),
+              response(200, "OK", echo_of(kPing), "application/json"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_LE(state_->connections.size(), state_->max_connections);
+    for (int fd : slow) ::close(fd);
+}
+
+TEST_F(McpServer, WhenEveryConnectionWaitsForThePageANewOneIsClosedAtOnce) {
+    state_->max_connections = 4;
+    state_->reply_timeout = 1s;
+    page_->mode = FakePage::Mode::silent;
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i) {
+        int fd = connect_to(port_);
+        send_all(fd, post(kPing));
+        waiting.push_back(fd);
+    }
+    for (int i = 0; i < 200 && page_->seen_ids().size() < 4; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(page_->seen_ids().size(), 4u);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(roundtrip(port_, post(kPing)), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(page_->seen_ids().size(), 4u);
+    // The four that wait are not the ones dropped: each still gets its not-ready answer.
+    for (int fd : waiting) {
+        EXPECT_EQ(read_all(fd), response(200, "OK", not_ready_json("7"), "application/json"));
+        ::close(fd);
+    }
+}
+
+// Resident and peak resident memory of this process, in bytes.
+std::pair<std::size_t, std::size_t> resident_now_and_peak() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::size_t now = 0, peak = 0;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) now = std::stoul(line.substr(6)) * 1024;
+        if (line.starts_with("VmHWM:")) peak = std::stoul(line.substr(6)) * 1024;
+    }
+    return {now, peak};
+}
+
+void reset_peak_resident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+TEST_F(McpServer, AHeadOfAMillionHeaderLinesCostsLittleMoreThanItsBytes) {
+    std::string head = "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) + "\r\n";
+    while (head.size() < 8 * 1024 * 1024 - 8) head += "a:\r\n";
+    head += "\r\n";
+    page_->mode = FakePage::Mode::no_answer;
+    reset_peak_resident();
+    auto [before, unused] = resident_now_and_peak();
+    EXPECT_EQ(roundtrip(port_, head), response(202, "Accepted", ""));
+    auto [after, peak] = resident_now_and_peak();
+    // The head's own bytes and their buffer's growth; a structure per line would cost far more.
+    EXPECT_LT(peak - before, 40u * 1024 * 1024) << "peak " << peak << ", before " << before;
+}
+
+TEST_F(McpServer, MemoryOfLargeRequestsIsGivenBack) {
+    page_->mode = FakePage::Mode::no_answer;
+    std::string body(2 * 1024 * 1024, 'x');
+    // One request first: the heaps of the process settle into what it needs anyway.
+    EXPECT_EQ(roundtrip(port_, post(body)), response(202, "Accepted", ""));
+    auto [before, unused] = resident_now_and_peak();
+
+    // All of them held by the server at once, as a silent page would hold them.
+    page_->mode = FakePage::Mode::silent;
+    state_->reply_timeout = 10s;
+    constexpr int kRequests = 32;
+    std::vector<int> fds;
+    for (int i = 0; i < kRequests; ++i) {
+        fds.push_back(connect_to(port_));
+        send_all(fds.back(), post(body));
+    }
+    for (int i = 0; i < 1000 && page_->seen_ids().size() < kRequests + 1u; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(page_->seen_ids().size(), kRequests + 1u);
+    auto [held, unused2] = resident_now_and_peak();
+    auto ids = page_->seen_ids();
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        mcp::deliver_reply(*state_, ids[i], mcp::NoAnswer{});
+    for (int fd : fds) {
+        EXPECT_EQ(read_all(fd), response(202, "Accepted", ""));
+        ::close(fd);
+    }
+    // The last connection thread may still be closing when its answer arrives.
+    for (int i = 0; i < 200 && state_->connections.size() > 0; ++i)
+        std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(100ms);
+    auto [after, unused3] = resident_now_and_peak();
+    EXPECT_GT(held, before + 32u * 1024 * 1024) << "the requests were never held";
+    EXPECT_LT(after, before + before / 10)
+        << "before " << before << ", held " << held << ", after " << after;
 }
 
 TEST_F(McpServer, QuickAppliesLeaveOneListener) {
