@@ -537,6 +537,13 @@ TEST_F(McpServer, RefusedRequestIsAnsweredFromItsHeadWithoutItsBody) {
               response(401, "Unauthorized", kWrongKey, "text/plain; charset=utf-8"));
 }
 
+// True when the server closed `fd` within `limit`.
+bool closed_within(int fd, std::chrono::milliseconds limit) {
+    pollfd waiting{fd, POLLIN, 0};
+    char c;
+    return ::poll(&waiting, 1, static_cast<int>(limit.count())) > 0 && ::recv(fd, &c, 1, 0) <= 0;
+}
+
 TEST_F(McpServer, SlowConnectionsAboveTheCapLeaveRoomForAValidRequest) {
     state_->max_connections = 8;
     std::vector<int> slow;
@@ -544,14 +551,20 @@ TEST_F(McpServer, SlowConnectionsAboveTheCapLeaveRoomForAValidRequest) {
         int fd = connect_to(port_);
         send_all(fd, "POST /mcp HTTP/1.1\r\nX-Slow: ");
         slow.push_back(fd);
+        // In order, so that the oldest is known.
+        for (int k = 0; k < 200 && state_->connections.size() < std::min(i + 1, std::size_t{8});
+             ++k)
+            std::this_thread::sleep_for(2ms);
     }
-    // Each slow connection has been admitted before the valid one comes in.
-    for (int i = 0; i < 200 && state_->connections.size() < state_->max_connections; ++i)
-        std::this_thread::sleep_for(5ms);
+    // The one over the cap makes room by closing the one that has waited longest.
+    EXPECT_TRUE(closed_within(slow[0], 1s));
+    for (std::size_t i = 1; i < slow.size(); ++i) EXPECT_FALSE(closed_within(slow[i], 0ms)) << i;
+
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(roundtrip(port_, post(kPing)),
               response(200, "OK", echo_of(kPing), "application/json"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_TRUE(closed_within(slow[1], 1s));
     EXPECT_LE(state_->connections.size(), state_->max_connections);
     for (int fd : slow) ::close(fd);
 }
@@ -595,7 +608,8 @@ void reset_peak_resident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 TEST_F(McpServer, AHeadOfAMillionHeaderLinesCostsLittleMoreThanItsBytes) {
     std::string head = "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) + "\r\n";
-    while (head.size() < 8 * 1024 * 1024 - 8) head += "a:\r\n";
+    // Each name is new, so a map of the headers would keep every line.
+    for (int i = 0; head.size() < 8 * 1024 * 1024 - 16; ++i) head += std::to_string(i) + ":\r\n";
     head += "\r\n";
     page_->mode = FakePage::Mode::no_answer;
     reset_peak_resident();
