@@ -111,6 +111,9 @@ std::expected<nlohmann::json, std::string> mcp_configure(const platform::Invoke&
     auto state = mcp_state(call.app);
     if (!state) return std::unexpected(state.error());
 
+    // Held to the end: a second change waits for this one's save and apply, so the file ends
+    // with the settings in force and no overtaken apply holds a port the newer one needs.
+    std::lock_guard in_order((*state)->configure_lock);
     McpSettings copy;
     {
         std::lock_guard lock((*state)->config_lock);

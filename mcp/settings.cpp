@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "mcp/http.h"
 #include "mcp/posix.h"
 #include "mcp/siphash.h"
 
@@ -39,6 +41,21 @@ std::expected<void, std::string> make_private_dirs(const std::filesystem::path& 
     return {};
 }
 
+// The application's own folder: when it is ours and others may read it, it is made ours alone.
+// A link in its place is left as it is.
+void tighten_folder(const std::filesystem::path& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0 &&
+        st.st_uid == ::geteuid())
+        ::chmod(dir.c_str(), 0700);
+}
+
+bool is_key_text(std::string_view key) {
+    return key.size() == kKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> mcp_settings_path() {
@@ -57,7 +74,7 @@ std::optional<std::filesystem::path> mcp_settings_path() {
 
 McpSettings parse_mcp_settings(std::string_view bytes) {
     McpSettings settings;
-    auto doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    auto doc = parse_whole_json(bytes);
     if (!doc.is_object()) return settings;
     if (auto it = doc.find("enabled"); it != doc.end() && it->is_boolean()) {
         settings.enabled = it->get<bool>();
@@ -69,8 +86,10 @@ McpSettings parse_mcp_settings(std::string_view bytes) {
             if (port >= kMinPort && port <= 65535) settings.port = static_cast<std::uint16_t>(port);
         }
     }
+    // A key of any other form was not made here (a hand edit, a damaged file): it counts as none,
+    // so a proper one is made in its place.
     if (auto it = doc.find("key"); it != doc.end() && it->is_string()) {
-        settings.key = it->get<std::string>();
+        if (is_key_text(it->get_ref<const std::string&>())) settings.key = it->get<std::string>();
     }
     return settings;
 }
@@ -78,15 +97,35 @@ McpSettings parse_mcp_settings(std::string_view bytes) {
 McpSettings load_mcp_settings() {
     auto path = mcp_settings_path();
     if (!path) return {};
-    std::FILE* file = std::fopen(path->c_str(), "rb");
-    if (file == nullptr) return {};
-    std::string bytes;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return {};
+    tighten_folder(path->parent_path());
+    // Only a regular file of its own: a link is not followed, and a FIFO or device put in its
+    // place neither blocks the open (no writer needed) nor is read at all.
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > kMaxSettingsFile) {
+        ::close(fd);
+        return {};
+    }
+    // A file left readable by others (an older build, a copy) keeps the key no longer to itself.
+    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+    std::string bytes(kMaxSettingsFile + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return {};
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    // Grown since fstat: still too large.
+    if (got > kMaxSettingsFile) return {};
+    bytes.resize(got);
     return parse_mcp_settings(bytes);
 }
 
@@ -100,29 +139,41 @@ std::string serialize_mcp_settings(const McpSettings& settings) {
 std::expected<void, std::string> save_mcp_settings(const McpSettings& settings) {
     auto path = mcp_settings_path();
     if (!path) return std::unexpected(std::string("no config folder"));
-    if (auto made = make_private_dirs(path->parent_path()); !made) return made;
+    std::filesystem::path dir = path->parent_path();
+    if (auto made = make_private_dirs(dir); !made) return made;
+    tighten_folder(dir);
 
-    int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A reader (the bridge rereads the file for every line) sees the old file or the new one,
+    // never a half-written one; and a link in the file's place is replaced, not written through.
+    std::string temp = path->string() + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return std::unexpected(errno_text(errno));
-    // A file left by an older build may be readable by others; the key must not be.
-    if (::fchmod(fd, 0600) != 0) {
-        int err = errno;
-        ::close(fd);
+    auto fail = [&](int err) -> std::expected<void, std::string> {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
         return std::unexpected(errno_text(err));
-    }
+    };
+    if (::fchmod(fd, 0600) != 0) return fail(errno);
     std::string text = serialize_mcp_settings(settings);
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return std::unexpected(errno_text(err));
+            return fail(errno);
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0) return std::unexpected(errno_text(errno));
+    if (::fsync(fd) != 0) return fail(errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(temp.c_str(), path->c_str()) != 0) return fail(errno);
+    // The rename itself reaches the disk with the folder.
+    if (int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     return {};
 }
 

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "mcp/commands.h"
 #include "mcp/http.h"
@@ -206,6 +209,50 @@ TEST_F(McpCommands, EmptyStoredKeyIsReplacedByConfigure) {
     EXPECT_EQ(std::string((*status)["key"]).size(), 32u);
 }
 
+// True when something accepts connections on the loopback port.
+bool accepts(std::uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+TEST_F(McpCommands, TwoConfiguresAtOnceAreSavedAndAppliedInOrder) {
+    auto state = register_state({kStoredKey, 9100, false});
+    std::vector<std::string> wrong;
+    std::mutex wrong_lock;
+    for (int round = 0; round < 40; ++round) {
+        std::uint16_t ports[2] = {test_support::spare_port(), test_support::spare_port()};
+        std::latch start(2);
+        std::vector<std::thread> dialogs;
+        for (std::uint16_t port : ports) {
+            dialogs.emplace_back([&, port] {
+                start.arrive_and_wait();
+                auto status =
+                    mcp::mcp_configure(call("mcp_configure", {{"enabled", true}, {"port", port}}),
+                                       app_pages_only, run_inline);
+                std::lock_guard lock(wrong_lock);
+                if (!status) wrong.push_back(status.error());
+            });
+        }
+        for (auto& dialog : dialogs) dialog.join();
+        // The change made last is the one saved, and the one served.
+        auto config = state->config_copy();
+        std::uint16_t other = config.port == ports[0] ? ports[1] : ports[0];
+        if (mcp::load_mcp_settings() != config)
+            wrong.push_back("round " + std::to_string(round) + ": the file holds an older change");
+        if (state->status_copy() != mcp::ListenStatus(mcp::Running{true}) || !accepts(config.port))
+            wrong.push_back("round " + std::to_string(round) + ": not served on its port");
+        if (accepts(other))
+            wrong.push_back("round " + std::to_string(round) + ": the older port still served");
+    }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
 TEST_F(McpCommands, FailedSaveKeepsNewValuesButDoesNotApply) {
     auto state = register_state({kStoredKey, 9100, false});
     ::setenv("APPDATA", "", 1);
@@ -367,6 +414,22 @@ TEST_F(McpCommands, SetupKeepsAStoredKeyAndOnlyExactlyOneSwitchesOn) {
         ASSERT_NE(state, nullptr);
         EXPECT_EQ(state->config_copy(), (mcp::McpSettings{kStoredKey, 9100, false})) << value;
         EXPECT_EQ(state->status_copy(), mcp::ListenStatus(mcp::Running{false}));
+    }
+}
+
+TEST_F(McpCommands, SetupReplacesAStoredKeyOfAnotherForm) {
+    for (const char* stored :
+         {"abc", "0123456789ABCDEF0123456789ABCDEF", " 0123456789abcdef0123456789abcdef"}) {
+        auto app = std::make_shared<platform::testing::FakeApp>();
+        fs::create_directories(root_ / "com.qendo.vintrelle.desktop");
+        std::ofstream(root_ / "com.qendo.vintrelle.desktop" / "mcp.json")
+            << R"({"enabled":false,"key":")" << stored << R"(","port":9100})";
+        mcp::setup_mcp(app);
+        std::string key = app->state<mcp::McpState>()->config_copy().key;
+        EXPECT_NE(key, stored);
+        EXPECT_EQ(key.size(), 32u) << stored;
+        EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+        EXPECT_EQ(mcp::load_mcp_settings().key, key) << stored;
     }
 }
 

@@ -1,5 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +22,11 @@
 
 namespace fs = std::filesystem;
 
+using namespace std::chrono_literals;
+
 namespace {
+
+constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
 
 // Points every settings lookup at a fresh temporary folder and puts the environment back after.
 class McpSettingsEnv : public ::testing::Test {
@@ -95,8 +106,10 @@ TEST_P(McpParseRules, EachFieldFallsBackAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Table, McpParseRules,
     ::testing::Values(
-        ParseCase{"full", R"({"enabled":true,"key":"k1","port":9000})", {"k1", 9000, true}},
-        ParseCase{"port80", R"({"enabled":true,"key":"k","port":80})", {"k", 8770, true}},
+        ParseCase{"full",
+                  R"({"enabled":true,"key":"0123456789abcdef0123456789abcdef","port":9000})",
+                  {"0123456789abcdef0123456789abcdef", 9000, true}},
+        ParseCase{"port80", R"({"enabled":true,"port":80})", {"", 8770, true}},
         ParseCase{"port1023", R"({"port":1023})", {"", 8770, false}},
         ParseCase{"port1024", R"({"port":1024})", {"", 1024, false}},
         ParseCase{"port65535", R"({"port":65535})", {"", 65535, false}},
@@ -105,11 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"portNegative", R"({"port":-9000})", {"", 8770, false}},
         ParseCase{"portText", R"({"port":"9000"})", {"", 8770, false}},
         ParseCase{"portHuge", R"({"port":18446744073709551617})", {"", 8770, false}},
-        ParseCase{"enabledOne", R"({"enabled":1,"key":"k","port":9000})", {"k", 9000, false}},
+        ParseCase{"enabledOne", R"({"enabled":1,"port":9000})", {"", 9000, false}},
         ParseCase{"enabledText", R"({"enabled":"true"})", {"", 8770, false}},
         ParseCase{"keyMissing", R"({"enabled":true,"port":9000})", {"", 9000, true}},
         ParseCase{"keyNumber", R"({"key":12})", {"", 8770, false}},
-        ParseCase{"otherMembers", R"({"x":1,"key":"k","extra":[1]})", {"k", 8770, false}},
+        // A key not of the form that is made here counts as none.
+        ParseCase{"keyShort", R"({"key":"0123456789abcdef"})", {"", 8770, false}},
+        ParseCase{"keyLong", R"({"key":"0123456789abcdef0123456789abcdef0"})", {"", 8770, false}},
+        ParseCase{"keyUpper", R"({"key":"0123456789ABCDEF0123456789ABCDEF"})", {"", 8770, false}},
+        ParseCase{"keyNotHex", R"({"key":"0123456789abcdeg0123456789abcdef"})", {"", 8770, false}},
+        ParseCase{"keyEmpty", R"({"key":""})", {"", 8770, false}},
+        ParseCase{"otherMembers",
+                  R"({"x":1,"key":"ffffffffffffffffffffffffffffffff","extra":[1]})",
+                  {"ffffffffffffffffffffffffffffffff", 8770, false}},
+        // Bytes after the object: not the file it claims to be.
+        ParseCase{"twoValues", R"({"enabled":true}{"enabled":false})", {"", 8770, false}},
         ParseCase{"array", R"([true,"k",9000])", {"", 8770, false}},
         ParseCase{"string", R"("enabled")", {"", 8770, false}},
         ParseCase{"empty", "", {"", 8770, false}}),
@@ -136,8 +159,8 @@ TEST_F(McpSettingsEnv, SaveTruncatesAndTightensAnExistingFile) {
     fs::path file = *mcp::mcp_settings_path();
     ::chmod(file.c_str(), 0644);
 
-    ASSERT_TRUE(mcp::save_mcp_settings({"new", 1024, false}).has_value());
-    EXPECT_EQ(read(file), R"({"enabled":false,"key":"new","port":1024})");
+    ASSERT_TRUE(mcp::save_mcp_settings({kKey, 1024, false}).has_value());
+    EXPECT_EQ(read(file), R"({"enabled":false,"key":")" + std::string(kKey) + R"(","port":1024})");
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
@@ -150,6 +173,101 @@ TEST_F(McpSettingsEnv, SaveReportsTheSystemErrorWhenTheFolderCannotBeMade) {
     auto saved = mcp::save_mcp_settings({"k", 9000, true});
     ASSERT_FALSE(saved.has_value());
     EXPECT_EQ(saved.error(), "Not a directory");
+}
+
+TEST_F(McpSettingsEnv, ANulAfterTheObjectMakesTheFileUnreadable) {
+    write_settings(R"({"enabled":true,"key":")" + std::string(kKey) + R"(","port":9000})" +
+                   std::string(1, '\0'));
+    EXPECT_EQ(mcp::load_mcp_settings(), mcp::McpSettings{});
+}
+
+TEST_F(McpSettingsEnv, ALinkInTheFilesPlaceIsNeitherReadNorWrittenThrough) {
+    fs::path file = *mcp::mcp_settings_path();
+    fs::create_directories(file.parent_path());
+    const std::string theirs =
+        R"({"enabled":true,"key":")" + std::string(kKey) + R"(","port":9000})";
+    fs::path target = temp_.write("elsewhere.json", theirs);
+    fs::create_symlink(target, file);
+
+    EXPECT_EQ(mcp::load_mcp_settings(), mcp::McpSettings{});
+    mcp::McpSettings ours{"ffffffffffffffffffffffffffffffff", 9100, false};
+    ASSERT_TRUE(mcp::save_mcp_settings(ours).has_value());
+    EXPECT_EQ(read(target), theirs);
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(mcp::load_mcp_settings(), ours);
+
+    // A link to a device that never ends is no settings file either.
+    fs::remove(file);
+    fs::create_symlink("/dev/zero", file);
+    EXPECT_EQ(mcp::load_mcp_settings(), mcp::McpSettings{});
+}
+
+TEST_F(McpSettingsEnv, AFifoInTheFilesPlaceDoesNotBlockTheRead) {
+    fs::path file = *mcp::mcp_settings_path();
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto loaded = std::async(std::launch::async, [] { return mcp::load_mcp_settings(); });
+    if (loaded.wait_for(5s) != std::future_status::ready) {
+        ADD_FAILURE() << "reading the settings waits for a writer of the FIFO";
+        // Lets the blocked open go on, so the test ends.
+        int writer = ::open(file.c_str(), O_WRONLY);
+        ::close(writer);
+    }
+    EXPECT_EQ(loaded.get(), mcp::McpSettings{});
+}
+
+TEST_F(McpSettingsEnv, AHugeFileIsNotReadAtAll) {
+    fs::path file = *mcp::mcp_settings_path();
+    write_settings(R"({"enabled":true,"key":")" + std::string(kKey) + R"(","port":9000})");
+    // 400 MiB, nearly all of it a hole: cheap to make, and nothing but NULs after the object.
+    fs::resize_file(file, 400ull * 1024 * 1024);
+    EXPECT_EQ(mcp::load_mcp_settings(), mcp::McpSettings{});
+
+    // A file just under the limit is still read.
+    std::string padded = R"({"enabled":true,"key":")" + std::string(kKey) + R"(","port":9000})";
+    padded += std::string(mcp::kMaxSettingsFile - padded.size(), ' ');
+    write_settings(padded);
+    EXPECT_EQ(mcp::load_mcp_settings(), (mcp::McpSettings{kKey, 9000, true}));
+}
+
+TEST_F(McpSettingsEnv, AFileAndFolderReadableByOthersAreMadePrivate) {
+    write_settings(R"({"enabled":true,"key":")" + std::string(kKey) + R"(","port":9000})");
+    fs::path file = *mcp::mcp_settings_path();
+    ::chmod(file.c_str(), 0644);
+    ::chmod(file.parent_path().c_str(), 0755);
+
+    EXPECT_EQ(mcp::load_mcp_settings(), (mcp::McpSettings{kKey, 9000, true}));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    ASSERT_EQ(::stat(file.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700);
+}
+
+TEST_F(McpSettingsEnv, AReaderNeverSeesAHalfWrittenFile) {
+    const mcp::McpSettings first{kKey, 9000, true};
+    const mcp::McpSettings second{"ffffffffffffffffffffffffffffffff", 9001, false};
+    ASSERT_TRUE(mcp::save_mcp_settings(first).has_value());
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    // The bridge rereads the file for every line while the app may be saving it.
+    std::thread reader([&] {
+        while (!done) {
+            auto seen = mcp::load_mcp_settings();
+            if (seen != first && seen != second) ++torn;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_TRUE(mcp::save_mcp_settings(i % 2 ? first : second).has_value());
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    // No temporary file is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(mcp::mcp_settings_path()->parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"mcp.json"});
 }
 
 TEST(McpKey, KeysAreThirtyTwoLowercaseHexAndDiffer) {
