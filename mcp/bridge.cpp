@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -129,6 +130,7 @@ std::string not_running_text() {
 }
 
 PostOutcome post_to_app(std::uint16_t port, const std::string& key, std::string_view body) {
+    constexpr const char* closed_without_answer = " closed the connection without answering";
     Socket socket(connect_local(port, kConnectTimeout));
     if (socket.fd() < 0) return Unreachable{};
     timeval limit{};
@@ -142,8 +144,10 @@ PostOutcome post_to_app(std::uint16_t port, const std::string& key, std::string_
     head += "Authorization: Bearer " + key + "\r\n";
     head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (!mcp::send_all(socket.fd(), head) || !mcp::send_all(socket.fd(), body))
-        return Unreachable{};
+    // The server accepted the connection, so it is running: a write it cuts short (a request it
+    // refuses before the body, or one too large) is its answer or a failure, never a reason to
+    // start a second application. What it sent before closing is still read.
+    bool sent = mcp::send_all(socket.fd(), head) && mcp::send_all(socket.fd(), body);
 
     std::string received;
     char chunk[16384];
@@ -152,13 +156,16 @@ PostOutcome post_to_app(std::uint16_t port, const std::string& key, std::string_
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             if (received.empty()) {
-                return Failed{std::string(mcp::kProductName) + " did not answer in time"};
+                return Failed{std::string(mcp::kProductName) +
+                              (sent ? " did not answer in time" : closed_without_answer)};
             }
             break;
         }
         if (n == 0) break;
         received.append(chunk, static_cast<std::size_t>(n));
     }
+    if (!sent && received.empty())
+        return Failed{std::string(mcp::kProductName) + closed_without_answer};
 
     std::string text = platform::lossy_utf8(received);
     auto split = text.find("\r\n\r\n");
@@ -229,6 +236,20 @@ std::string trim_line(std::string_view line) {
     return std::string(line.substr(start, end - start));
 }
 
+std::string not_json_text() {
+    return std::string(mcp::kProductName) + " answered with something that is not one JSON message";
+}
+
+std::optional<std::string> answer_line(std::string_view body) {
+    if (mcp::parse_whole_json(body).is_discarded()) return std::nullopt;
+    // In a JSON text, line breaks and carriage returns stand only between tokens (never raw inside
+    // a string), where a blank means the same.
+    std::string line(body);
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return line;
+}
+
 bool launch_app() {
     std::string exe(PATH_MAX, '\0');
     ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
@@ -281,7 +302,7 @@ void relay_lines(std::FILE* in, std::FILE* out, const BridgeOptions& options) {
         std::string line = trim_line(raw);
         if (line.empty()) continue;
 
-        auto request = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+        auto request = mcp::parse_whole_json(line);
         if (request.is_discarded()) request = nullptr;
 
         mcp::McpSettings settings = mcp::load_mcp_settings();
@@ -295,11 +316,11 @@ void relay_lines(std::FILE* in, std::FILE* out, const BridgeOptions& options) {
 
         if (auto* answered = std::get_if<Answered>(&outcome)) {
             if (answered->body) {
-                std::string text = *answered->body;
-                for (char& c : text) {
-                    if (c == '\n') c = ' ';
+                if (auto line = answer_line(*answered->body)) {
+                    write_line(out, *line);
+                } else if (auto reply = bridge_error_reply(request, not_json_text())) {
+                    write_line(out, *reply);
                 }
-                write_line(out, text);
             }
         } else {
             std::string message = std::holds_alternative<Unreachable>(outcome)

@@ -38,6 +38,11 @@ std::optional<std::string> bridge_error_reply(const nlohmann::json& request,
 std::string trim_line(std::string_view line);
 
 std::string not_running_text();
+std::string not_json_text();
+
+// The answer as one output line: none when the body is not exactly one JSON value (nothing but
+// white space around it), since the assistant reads every line as one message.
+std::optional<std::string> answer_line(std::string_view body);
 
 // Starts the running executable again, with no arguments, KX_MCP=1 added to the environment and
 // its standard streams on /dev/null; not waited for. False when it could not be started.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "mcp/bridge.h"
 #include "mcp/server.h"
@@ -333,6 +334,56 @@ TEST_F(BridgeRelay, FailedLaunchIsNotWaitedForNorTriedAgain) {
     EXPECT_EQ(launches, 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
     EXPECT_NE(out.find("\"id\":2,"), std::string::npos);
+}
+
+TEST_F(BridgeRelay, AnAnswerThatIsNotOneJsonValueBecomesTheBridgesOwnError) {
+    const std::string not_json =
+        R"({"error":{"code":-32000,"message":"Vintrelle answered with something that is not one )"
+        R"(JSON message"},"id":5,"jsonrpc":"2.0"})";
+    struct Case {
+        std::string answer;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"HTTP/1.1 200 OK\r\n\r\n{\"id\":5}\r{\"id\":6}", not_json},
+        {"HTTP/1.1 200 OK\r\n\r\n{\"id\":5}{\"id\":6}", not_json},
+        {"HTTP/1.1 200 OK\r\n\r\n{\"id\":5}\n\n{\"id\":6}", not_json},
+        {"HTTP/1.1 200 OK\r\n\r\n", not_json},
+        {"HTTP/1.1 200 OK\r\n\r\nnot json", not_json},
+        {std::string("HTTP/1.1 200 OK\r\n\r\n{\"id\":5}\0", 28), not_json},
+        {"HTTP/1.1 200 OK\r\n\r\n{\"id\":5,\"s\":\"a\rb\"}", not_json},
+        // Line breaks between the tokens of one value are folded into blanks.
+        {"HTTP/1.1 200 OK\r\n\r\n{\r\n\"id\":5,\r\"ok\":true\n}", "{  \"id\":5, \"ok\":true }"},
+        {"garbage without a head", R"({"error":{"code":-32000,"message":"bad answer"},"id":5,)"
+                                   R"("jsonrpc":"2.0"})"},
+    };
+    for (const auto& c : cases) {
+        CannedServer server(c.answer);
+        ASSERT_TRUE(mcp::save_mcp_settings({kKey, server.port(), true}).has_value());
+        int launches = 0;
+        bridge::BridgeOptions options{[&] { return ++launches, true; }, 1s};
+        // A notification gets no error line: nothing at all is written for it.
+        std::string out = relay("{\"id\":5,\"method\":\"ping\"}\n", options);
+        EXPECT_EQ(out, c.expected + "\n") << c.answer;
+        EXPECT_EQ(launches, 0) << c.answer;
+    }
+}
+
+TEST_F(BridgeRelay, AServerThatClosesWithoutAnsweringIsNotLaunchedAgain) {
+    start_server();
+    int launches = 0;
+    bridge::BridgeOptions options{[&] { return ++launches, true; }, 1s};
+    // Over the server's 8 MiB: it closes the connection without an answer, while the bridge is
+    // still writing the body.
+    std::string huge =
+        "{\"id\":9,\"method\":\"ping\",\"x\":\"" + std::string(9 * 1024 * 1024, 'a') + "\"}\n";
+    std::string out = relay(huge + "{\"id\":10,\"method\":\"ping\"}\n", options);
+    EXPECT_EQ(launches, 0);
+    EXPECT_EQ(out,
+              R"({"error":{"code":-32000,"message":"Vintrelle closed the connection without )"
+              R"(answering"},"id":9,"jsonrpc":"2.0"})"
+              "\n"
+              "{   \"id\": 10,   \"jsonrpc\": \"2.0\",   \"result\": {     \"ok\": true   } }\n");
 }
 
 TEST_F(BridgeRelay, InputThatIsNotUtf8EndsTheBridge) {
