@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/utf8.h"
@@ -23,6 +22,11 @@ std::optional<std::filesystem::path> default_folder() {
     return default_folder(platform::user_folders());
 }
 
+std::string document_too_large_text() {
+    return "the file is larger than " + std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
+           " MiB, too large for a document";
+}
+
 std::expected<std::pair<std::string, std::string>, std::string> read_text_file(
     const std::filesystem::path& path) {
     std::string name = "file";
@@ -34,10 +38,14 @@ std::expected<std::pair<std::string, std::string>, std::string> read_text_file(
         return std::unexpected(std::string(std::strerror(EISDIR)));
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::unexpected(std::string(std::strerror(errno ? errno : ENOENT)));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read at most one byte past the limit: enough to know a file is too large, whatever its
+    // size claims (a growing file, a device).
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (bytes.size() <= kMaxDocumentBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::unexpected(std::string(std::strerror(errno ? errno : EIO)));
-    std::string bytes = std::move(text).str();
+    if (bytes.size() > kMaxDocumentBytes) return std::unexpected(document_too_large_text());
     if (!platform::is_valid_utf8(bytes))
         return std::unexpected(std::string("stream did not contain valid UTF-8"));
     return std::pair{std::move(name), std::move(bytes)};

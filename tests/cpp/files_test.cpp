@@ -105,4 +105,20 @@ TEST(UserFolders, AreTheOnesTheDesktopNames) {
     EXPECT_EQ(folders.documents, temp.path() / "Έγγραφα");
 }
 
+TEST_F(ReadTextFile, AFileOverTheLimitIsRefusedWithAClearText) {
+    std::string at_limit(shell::kMaxDocumentBytes, 'a');
+    auto read = shell::read_text_file(write("full.pexa", at_limit));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->second.size(), shell::kMaxDocumentBytes);
+
+    for (std::uintmax_t size :
+         {std::uintmax_t{shell::kMaxDocumentBytes} + 1, std::uintmax_t{400} << 20}) {
+        fs::path big = write("big.pexa", "");
+        fs::resize_file(big, size);  // a hole: quick to make, all NULs, valid UTF-8
+        auto refused = shell::read_text_file(big);
+        ASSERT_FALSE(refused) << size;
+        EXPECT_EQ(refused.error(), "the file is larger than 16 MiB, too large for a document");
+    }
+}
+
 }  // namespace
