@@ -139,10 +139,15 @@ test('a grade change that ends an exercise takes its hidden sample away; one the
 });
 
 test('the right ion lists the equations of what its tests show: no dissolving of a precipitate that stays', () => {
-  const eqsOf = (ion) => {
+  const eqsOf = (ion, tests = ['naoh', 'nh3', 'hcl', 'na2so4']) => {
     const c = bench('l1');
     const x = c.startIon('cat');
     x.ans = ion;
+    c.b.st = Ident.sample('cat', ion);
+    for (const id of tests) {
+      c.pour(R(id), 3);
+      c.b.st = Ident.sample('cat', ion);
+    }
     const a = c.answerIon(ion);
     assert.ok(a.ok, ion);
     return a.eqs;
@@ -160,6 +165,12 @@ test('the right ion lists the equations of what its tests show: no dissolving of
     const eqs = eqsOf(ion);
     assert.equal(new Set(eqs.map(sides)).size, eqs.length, eqs.join(' | '));
   }
+  // Only the reagents the student poured: no ammonia reaction when no ammonia was poured.
+  const noNH3 = eqsOf('Cu', ['naoh']);
+  assert.ok(noNH3.length && !noNH3.some((e) => /NH/.test(e)), noNH3.join(' | '));
+  assert.ok(eqsOf('Cu', ['nh3']).some((e) => /Cu\(NH₃\)₄²⁺/.test(e)));
+  assert.ok(!eqsOf('NH4', ['naoh']).some((e) => /θέρμανση/.test(e)), 'no heating, no heating equation');
+  assert.match(eqsOf('Cu', [])[0], /^Δεν έκανες καμία δοκιμή/);
 });
 
 test('a solid poured from the shelf is called a solid, not a precipitate, when acid dissolves it', () => {

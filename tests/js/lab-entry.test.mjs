@@ -192,3 +192,30 @@ test('copper that does not react is compared with the metal ions of the solution
   assert.equal(entry([['znso4', 25], ['mCu', 1]], 'l1').txt,
     'Ο χαλκός δεν αντιδρά: είναι λιγότερο δραστικός από το υδρογόνο και από τα μεταλλικά ιόντα του διαλύματος.');
 });
+
+test('explanations name the species as the equation beside them writes them', () => {
+  const row = (steps, grade, pick = (ev) => ev[0]) => pick(entry(steps, grade).ev);
+  const cases = [
+    // [steps, grade, part of the what, part of the why]
+    [[['hcl', 25], ['mZn', 1]], 'l3', 'Ο ψευδάργυρος διαλύεται στο οξύ', 'Το ζεύγος H⁺/H₂ (E° = 0 V) έχει μεγαλύτερο δυναμικό από το Zn²⁺/Zn'],
+    [[['water', 50], ['mNa', 0.2]], 'l3', 'Το νάτριο αντιδρά με το νερό και ελευθερώνεται υδρογόνο.', 'για το Na⁺/Na.'],
+    [[['k2cr2o7', 20], ['h2so4', 10], ['na2so3', 10]], 'l3', 'το Cr₂O₇²⁻ ανάγεται σε Cr³⁺ και το SO₂ οξειδώνεται σε SO₄²⁻', 'Το ζεύγος Cr₂O₇²⁻/Cr³⁺'],
+    [[['hcl', 25], ['naoh', 25]], 'l3', 'Εξουδετέρωση.', 'Το H₃O⁺ δίνει πρωτόνιο στο OH⁻.'],
+  ];
+  for (const [steps, grade, what, why] of cases) {
+    const [eq, w, y, ionic] = row(steps, grade);
+    assert.ok(w.includes(what), `${w} ← ${what}`);
+    assert.ok(y.includes(why), `${y} ← ${why}`);
+    // Every species the why names as an ion stands in the ionic equation too.
+    for (const ion of y.match(/[A-Z][A-Za-z₀-₉]*[⁺⁻]+/g) || []) {
+      assert.ok((ionic || eq).includes(ion.replace(/^(.*?)([²³]?[⁺⁻])$/, '$1')), `${ion} in ${ionic || eq}`);
+    }
+  }
+});
+
+test('a gas that only leaves the solution is told in words, without an equation "NH₃ → NH₃↑"', () => {
+  const e = entry([['water', 20], ['nh4no3', 5], ['naoh', 20], ['t', 100]], 'l3');
+  const gas = e.ev.find((r) => /αμμωνία/.test(r[1]));
+  assert.ok(gas, JSON.stringify(e.ev));
+  assert.deepEqual([gas[0], gas[3]], ['', '']);
+});

@@ -73,6 +73,11 @@ export function createCore(o) {
     tr.evs += evs;
     if (rec) { tr.a.push(rec); tr.s.push(rec.s); }
     if (b.ex) b.ex.prev = old;
+    // What the student really tried on the unknown sample: the answer lists only those reactions.
+    if (b.ex && b.ex.ion && b.ex.used) {
+      if (id) b.ex.used.push(id);
+      if (extra.heat && !extra.cool) b.ex.used.push('heat');
+    }
     b.st = res.st;
 
     let entry;

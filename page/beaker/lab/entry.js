@@ -86,24 +86,39 @@ export function logKsp(sp) {
   return sp.lk + 14 * h;
 }
 
-/** The main (non-proton, non-water) species of one side of a half-reaction. */
+/** The main species of one side of a half-reaction: not the protons beside it, but H⁺ when alone. */
 function main(side) {
   for (const k in side) if (k !== 'H') return k;
-  return null;
+  return 'H' in side ? 'H' : null;
+}
+
+/**
+ * The form of a half-reaction's species that the event's own equation writes (Cr₂O₇²⁻ for the chromate
+ * of the table in acid, SO₂ for sulfite): the one on that side sharing its characteristic element.
+ */
+function asWritten(V, id, side) {
+  if (!id || !side || id in side) return id;
+  const key = (x) => Object.keys((V.SP[x] && V.SP[x].el) || {}).filter((el) => el !== 'H' && el !== 'O');
+  const want = key(id);
+  if (!want.length) return id;
+  return Object.keys(side).find((k) => key(k).some((el) => want.includes(el))) || id;
 }
 
 function redoxTexts(V, e, st, deep) {
   const H = V.HALF || {};
   const ho = H[e.o], hr = H[e.r];
-  const oOx = ho ? main(ho.ox) : null, oRed = ho ? main(ho.red) : null;
-  const rOx = hr ? main(hr.ox) : null, rRed = hr ? main(hr.red) : null;
+  const L = (e.eq && e.eq.L) || null, R = (e.eq && e.eq.R) || null;
+  const oOx = ho ? asWritten(V, main(ho.ox), L) : null, oRed = ho ? asWritten(V, main(ho.red), R) : null;
+  const rOx = hr ? asWritten(V, main(hr.ox), R) : null, rRed = hr ? asWritten(V, main(hr.red), L) : null;
   const f = (id) => (id ? sf(V, id) : 'H₂O');
   const metalR = rRed && rRed.startsWith('@') ? rRed.slice(1) : null;
   const metalO = oRed && oRed.startsWith('@') ? oRed.slice(1) : null;
   const waterReacts = e.eq && e.eq.L && 'H2O' in e.eq.L && !('H' in e.eq.L);
   let what;
   if (metalR && e.o === 'H') {
-    what = `${METAL_NAME[metalR] || f(rRed)} διαλύεται ${waterReacts ? 'στο νερό' : 'στο οξύ'} και ελευθερώνεται υδρογόνο.`;
+    what = waterReacts
+      ? `${METAL_NAME[metalR] || f(rRed)} αντιδρά με το νερό και ελευθερώνεται υδρογόνο.`
+      : `${METAL_NAME[metalR] || f(rRed)} διαλύεται στο οξύ και ελευθερώνεται υδρογόνο.`;
   } else if (metalR && metalO) {
     what = `${METAL_NAME[metalR] || f(rRed)} διαλύεται και αποτίθεται μεταλλικός ${metalO === 'Ag' ? 'άργυρος' : metalO === 'Cu' ? 'χαλκός' : f(oRed)}.`;
   } else if (e.cat) {
@@ -120,7 +135,7 @@ function redoxTexts(V, e, st, deep) {
   } else if (deep >= 2) {
     if (waterReacts && metalR) {
       why = 'Το νερό τραβά ηλεκτρόνια πιο δυνατά: E° = −0,83 V σε βασικό διάλυμα, έναντι ' +
-        `${num(e.Er, 2)} V για το ${f(rRed)}/${f(rOx)}.`;
+        `${num(e.Er, 2)} V για το ${f(rOx)}/${f(rRed)}.`;
     } else {
       why = `Το ζεύγος ${f(oOx)}/${f(oRed)} (E° = ${num(e.Eo, 2)} V) έχει μεγαλύτερο δυναμικό από το ${f(rOx)}/${f(rRed)} ` +
         `(E° = ${num(e.Er, 2)} V): το οξειδωτικό παίρνει ηλεκτρόνια από το αναγωγικό.`;
@@ -137,7 +152,7 @@ function redoxTexts(V, e, st, deep) {
 }
 
 /** [what happens, why] for one event at a grade depth. */
-export function explain(V, e, st, deep) {
+export function explain(V, e, st, deep, hydronium = false) {
   const full = deep >= 2;
   switch (e.type) {
     case 'raw':
@@ -165,7 +180,9 @@ export function explain(V, e, st, deep) {
       const strong = e.a === 'H' || e.b === 'OH';
       const what = strong ? 'Εξουδετέρωση.' : 'Αντίδραση οξέος με βάση.';
       let why = 'Μεταφορά πρωτονίου από οξύ σε βάση.';
-      if (full && e.a && e.b) why += ` Το ${sf(V, e.a)} δίνει πρωτόνιο στο ${sf(V, e.b)}.`;
+      // Named as the equation beside it writes them: H₃O⁺ where hydronium is written.
+      const giver = hydronium && e.a === 'H' ? 'H3O' : e.a;
+      if (full && e.a && e.b) why += ` Το ${sf(V, giver)} δίνει πρωτόνιο στο ${sf(V, e.b)}.`;
       return [what, why];
     }
     case 'redox':
@@ -219,16 +236,24 @@ export function hasEquation(e) {
  * @param {string} grade the grade id (hydronium is written at l3)
  */
 export function eventRow(V, e, st, cfg, grade) {
-  const [what, why] = explain(V, e, st, cfg.deep ?? 0);
+  const hyd = grade === 'l3' && e.type === 'ab' && !!V.h3o;
+  const [what, why] = explain(V, e, st, cfg.deep ?? 0, hyd);
   if (e.type === 'raw') return ['', what, why, ''];
+  // A gas leaving the solution it was dissolved in (NH₃ → NH₃↑) is told in words, not as a reaction.
+  if (e.type === 'gas' && e.eq && !e.mol && sameSubstance(V, e.eq)) return ['', what, why, ''];
   let ionic = '';
-  if (e.eq) {
-    const q = grade === 'l3' && e.type === 'ab' && V.h3o ? V.h3o(e.eq) : e.eq;
-    ionic = V.eqText(q);
-  }
+  if (e.eq) ionic = V.eqText(hyd ? V.h3o(e.eq) : e.eq);
   const mol = e.mol && !e.same ? e.mol : '';
   if (mol) return [mol, what, why, cfg.ion ? ionic : ''];
   return [ionic, what, why, ''];
+}
+
+/** Whether an equation only moves one substance from one side to the other (NH₃ → NH₃↑). */
+function sameSubstance(V, eq) {
+  const l = Object.keys(eq.L || {});
+  const r = Object.keys(eq.R || {});
+  const f = (id) => (V.SP[id] ? V.SP[id].f : id);
+  return l.length === 1 && r.length === 1 && f(l[0]) === f(r[0]);
 }
 
 /** pKw at a temperature from the water ion product's formation data (van 't Hoff). */

@@ -68,7 +68,7 @@ export function createExercises(b, o, k) {
     const pool = o.I.POOL[kind][p];
     const ans = pickIon(pool, b.lastIon, rand);
     b.lastIon = ans;
-    b.ex = { ion: true, kind, p, ans, out: [], done: false, tries: 0, prev: null };
+    b.ex = { ion: true, kind, p, ans, out: [], done: false, tries: 0, prev: null, used: [] };
     b.st = o.I.sample(kind, ans);
     b.ex.prev = b.st;
     k.restartRun();
@@ -87,18 +87,20 @@ export function createExercises(b, o, k) {
       return { ok: false, d };
     }
     x.done = true;
-    x.eqs = ionEquations(x.kind, x.p, x.ans);
+    x.eqs = ionEquations(x.kind, x.p, x.ans, x.used || []);
     return { ok: true, eqs: x.eqs };
   }
 
-  // The equations behind the right answer: the test pours replayed on fresh samples.
-  function ionEquations(kind, p, ion) {
+  // The equations behind the right answer: the tests the student did, replayed on fresh samples, so
+  // that no reaction of a reagent never poured is listed.
+  function ionEquations(kind, p, ion, used) {
+    if (!used.length) return ['Δεν έκανες καμία δοκιμή: ρίξε στο δείγμα τα αντιδραστήρια των δοκιμών για να δεις τις αντιδράσεις του.'];
     const out = [];
     const seen = new Set();
     // One reaction once: two events may word it with its terms in another order.
     const key = (t) => t.split(' → ').map((side) => side.split(' + ').sort().join(' + ')).join(' → ');
     const add = (t) => { if (t && !seen.has(key(t)) && out.length < 6) { seen.add(key(t)); out.push(t); } };
-    const ids = [...new Set(o.I.tests(kind, p, ion).map((t) => t.id).filter(Boolean))];
+    const ids = [...new Set(o.I.tests(kind, p, ion).map((t) => t.id).filter((id) => id && used.includes(id)))];
     for (const id of ids) {
       const r = V.SHELF.find((x) => x.id === id);
       if (!r) continue;
@@ -118,7 +120,7 @@ export function createExercises(b, o, k) {
         st = res.st;
       }
     }
-    if (ion === 'NH4') add('NH₄⁺ + OH⁻ → NH₃↑ + H₂O (με θέρμανση)');
+    if (ion === 'NH4' && used.includes('naoh') && used.includes('heat')) add('NH₄⁺ + OH⁻ → NH₃↑ + H₂O (με θέρμανση)');
     if (!out.length) out.push('Δεν δίνει ίζημα ή αέριο με κανένα από τα αντιδραστήρια. Τα νιτρικά άλατα είναι όλα ευδιάλυτα.');
     return out;
   }
