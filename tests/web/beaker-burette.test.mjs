@@ -184,6 +184,8 @@ test('the unknown-ion exercise shows observations only, explains a wrong ion and
   await page.evaluate(() => Lab.reset());
   await page.click('#v-potiri [data-tab="ex"]');
   await page.click('#v-potiri [data-go="an"]');
+  // the answer lists the reactions of the tests done, so try one first
+  await pour(page, 'salt', 'agno3', 10);
   await page.click('#v-potiri [data-ion="NO3"]');
   assert.match(await text(page, 'exF'), /Δεν δίνει ίζημα ή αέριο με κανένα από τα αντιδραστήρια\. Τα νιτρικά άλατα είναι όλα ευδιάλυτα\./);
   // its button ends the exercise and empties the beaker; reset also leaves the exercise tab
