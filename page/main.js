@@ -11,10 +11,12 @@ import { Ident } from './beaker/ident.js';
 import { Atom } from './atoms/atom.js';
 import { Org } from './atoms/org.js';
 import { Lab } from './beaker/lab.js';
+import { Electro } from './physchem/electro.js';
+import { ElUI } from './physchem/elui.js';
 import { Equilibrium } from './physchem/equilibrium.js';
 import { EqUI } from './physchem/eq-ui.js';
 
-Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab, Equilibrium, EqUI });
+Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab, Electro, ElUI, Equilibrium, EqUI });
 
 // Benches mount once the document is parsed (this script runs inside it) and register their grade
 // listeners then, in import order: the navigation's listener and the first drawing come after them.
