@@ -37,8 +37,8 @@ const LIST = [
   ['atomo', '?look=notebook#/l1/atomo', WIDE, 'light'],
   ['organiki', '?look=notebook#/l2/organiki', WIDE, 'light'],
   ['kafsi', '?look=notebook#/g/kafsi', WIDE, 'light'],
-  ['mpataria', '?look=notebook#/l3/mpataria', WIDE, 'light'],
-  ['ilektrolysi', '?look=notebook#/l3/ilektrolysi', WIDE, 'light'],
+  ['mpataria', '?look=notebook#/l3/mpataria', WIDE, 'light', p => p.click('#v-mpataria [data-run="36000"]')],
+  ['ilektrolysi', '?look=notebook#/l3/ilektrolysi', WIDE, 'light', p => p.click('#v-ilektrolysi [data-run="3600"]')],
   ['isorropia', '?look=notebook#/l3/isorropia', WIDE, 'light', async p => {
     // The page clock stands still here: show the relaxed state at once instead of animating.
     await p.emulateMedia({ reducedMotion: 'reduce' });

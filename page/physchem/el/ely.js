@@ -3,7 +3,7 @@
 import { Electro } from '../electro.js';
 import { Vintrix } from '../../beaker/vintrix.js';
 import { num, duration, mass, ARTICLE, cap, PRODUCT } from './texts.js';
-import { svg, esc, rgb } from './svg.js';
+import { svg, eqHtml, rgb } from './svg.js';
 
 export const ANODES = [['C', 'Γραφίτης (C)'], ['Cu', 'Χαλκός (Cu)'], ['Ag', 'Άργυρος (Ag)']];
 export const VOLTS = [1.5, 3, 4.5, 9];
@@ -166,14 +166,14 @@ function explanation(Y, cur, flows, young) {
   const eq = Electro.equations(cur);
   const an = Y.an === 'C' ? '' : ARTICLE[/** @type {keyof typeof ARTICLE} */ (Y.an)][0];
   const lines = [eq.tot
-    ? `<p class="el-eq">${esc(eq.tot)}</p>`
+    ? `<p class="el-eq">${eqHtml(eq.tot)}</p>`
     : `<p class="el-eq">${cap(an)} της ανόδου διαλύεται και αποτίθεται στην κάθοδο: το διάλυμα μένει ίδιο, σαν να μεταφέρεται το μέταλλο από τη μια ράβδο στην άλλη.</p>`];
   const h2o2 = cur.c.k === 'H2' && cur.a.k === 'O2';
   if (young) {
     lines.push('<p>Το ρεύμα διασπά το νερό: στον αρνητικό πόλο (κάθοδο) βγαίνει υδρογόνο και στον θετικό (άνοδο) οξυγόνο. Το οξύ ή το άλας δεν ξοδεύεται· βοηθά μόνο το νερό να άγει το ρεύμα.</p>');
   } else {
-    lines.push(`<p>Στην <b>κάθοδο</b> γίνεται αναγωγή: ${esc(eq.red)}</p>`);
-    lines.push(`<p>Στην <b>άνοδο</b> γίνεται οξείδωση: ${esc(eq.ox)}</p>`);
+    lines.push(`<p>Στην <b>κάθοδο</b> γίνεται αναγωγή: ${eqHtml(eq.red)}</p>`);
+    lines.push(`<p>Στην <b>άνοδο</b> γίνεται οξείδωση: ${eqHtml(eq.ox)}</p>`);
     const why = [cathodeWhy(Y.st, cur.c.k, cur.pH), anodeWhy(Y.st, cur.a.k, cur.pH)].filter(Boolean).join(' ');
     if (why) lines.push(`<p class="el-why">${why}</p>`);
     if (cur.a.k === 'Cl') {

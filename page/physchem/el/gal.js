@@ -3,7 +3,7 @@
 import { Electro } from '../electro.js';
 import { Vintrix } from '../../beaker/vintrix.js';
 import { num, volts, duration, mass, ARTICLE, cap } from './texts.js';
-import { svg, esc, rgb } from './svg.js';
+import { svg, eqHtml, rgb } from './svg.js';
 
 export const CONCS = [0.001, 0.01, 0.1, 1, 2];
 export const RUNS = [[3600, 'Λαμπάκι 1 ώρα'], [36000, '10 ώρες'], [360000, '100 ώρες']];
@@ -94,9 +94,9 @@ function explanation(G, c) {
   }
   const same = c.an.m === c.ca.m;
   const lines = [
-    `<p class="el-eq">${esc(c.tot)}</p>`,
-    `<p>Στην <b>άνοδο</b> γίνεται οξείδωση: ${esc(c.ox)}</p>`,
-    `<p>Στην <b>κάθοδο</b> γίνεται αναγωγή: ${esc(c.red)}</p>`,
+    `<p class="el-eq">${eqHtml(c.tot)}</p>`,
+    `<p>Στην <b>άνοδο</b> γίνεται οξείδωση: ${eqHtml(c.ox)}</p>`,
+    `<p>Στην <b>κάθοδο</b> γίνεται αναγωγή: ${eqHtml(c.red)}</p>`,
   ];
   const why = same
     ? 'Ίδιο μέταλλο, διαφορετική συγκέντρωση: το ρεύμα υπάρχει μόνο επειδή τα δύο διαλύματα τείνουν να εξισωθούν.'
