@@ -19,14 +19,11 @@ export function volts(E) {
   return (E < 0.0005 ? '0,00' : E.toFixed(2).replace('.', ',')) + ' V';
 }
 
-/** How long a run lasted. @param {number} s seconds */
+/** How long a run lasted; the singular goes with a shown "1" (1 λεπτό, 1 ώρα). @param {number} s seconds */
 export function duration(s) {
   if (s < 60) return Math.round(s) + ' s';
-  if (s < 3600) {
-    const m = num(s / 60, 1);
-    return m + (m === '1' ? ' λεπτό' : ' λεπτά');
-  }
-  return num(s / 3600, 1) + (s === 3600 ? ' ώρα' : ' ώρες');
+  const [n, one, many] = s < 3600 ? [num(s / 60, 1), ' λεπτό', ' λεπτά'] : [num(s / 3600, 1), ' ώρα', ' ώρες'];
+  return n + (n === '1' ? one : many);
 }
 
 /** A mass in grams. @param {number} g */
