@@ -214,3 +214,15 @@ test('the burette tap advances only by steps: 0.25 mL each while open, and it cl
   assert.equal(full.b.tit.msg, 'Το ποτήρι γέμισε.');
   assert.equal(full.running(), false);
 });
+
+test('the titration set-up names its sample in the genitive and its molarities in mol/L', () => {
+  // rand 0.5 picks the second exercise: acetic acid with phenolphthalein
+  const c = bench('l3');
+  c.startTitration();
+  const titles = c.b.log.map((l) => l.title);
+  assert.ok(titles.some((t) => t.startsWith('Δείγμα οξικού οξέος')), titles.join(' | '));
+  assert.ok(titles.every((t) => !/\u00a0M\b/.test(t)), titles.join(' | '));
+  c.endExercise();
+  c.pour(R('hcl'), 25);
+  assert.match(c.b.log[0].title, /^Υδροχλωρικό οξύ \(HCl\) 1\u00a0mol\/L, 25 mL$/);
+});

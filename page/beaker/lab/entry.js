@@ -70,7 +70,8 @@ export const TXT = {
 export function label(V, r, amount) {
   const unit = r.kind === 'l' ? 'mL' : r.kind === 's' ? 'g' : 'σταγόνες';
   const f = r.sh || r.f;
-  const molar = r.kind === 'l' && r.M > 0 ? ' ' + num(r.M, 3) + '\u00a0M' : '';
+  // The bench writes a molarity one way everywhere: mol/L.
+  const molar = r.kind === 'l' && r.M > 0 ? ' ' + num(r.M, 3) + '\u00a0mol/L' : '';
   return `${r.name}${f ? ' (' + V.fmt(f) + ')' : ''}${molar}, ${num(amount, 2)} ${unit}`;
 }
 

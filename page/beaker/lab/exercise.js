@@ -1,11 +1,14 @@
 // The two exercises of the beaker bench, as pure logic: the hidden values, the marking and the hints.
 import { num, readNum } from './num.js';
 
-/** Titration exercises: sample reagent, titrant, indicator (all shelf ids); every pair reacts 1:1. */
+/**
+ * Titration exercises: sample reagent, titrant, indicator (all shelf ids; every pair reacts 1:1), and the
+ * genitives of the sample's and the indicator's names, as Greek writes them after an amount.
+ */
 export const EXS = [
-  { a: 'hcl', t: 'naoh', ind: 'ph', an: 'HCl', tn: 'NaOH' },
-  { a: 'hac', t: 'naoh', ind: 'ph', an: 'CH₃COOH', tn: 'NaOH' },
-  { a: 'nh3', t: 'hcl', ind: 'mo', an: 'NH₃', tn: 'HCl' },
+  { a: 'hcl', t: 'naoh', ind: 'ph', an: 'HCl', tn: 'NaOH', ag: 'υδροχλωρικού οξέος', ig: 'φαινολοφθαλεΐνης' },
+  { a: 'hac', t: 'naoh', ind: 'ph', an: 'CH₃COOH', tn: 'NaOH', ag: 'οξικού οξέος', ig: 'φαινολοφθαλεΐνης' },
+  { a: 'nh3', t: 'hcl', ind: 'mo', an: 'NH₃', tn: 'HCl', ag: 'αμμωνίας', ig: 'ηλιανθίνης' },
 ];
 /** mL of sample in the beaker. */
 export const EXV = 20;
@@ -48,7 +51,7 @@ export function titrationSolution(ex, Mt) {
   const n = (Mt * Veq) / 1000;
   return [
     `Η αντίδραση γίνεται με αναλογία 1 : 1, άρα στο ισοδύναμο σημείο n(${ex.e.tn}) = n(${ex.e.an}).`,
-    `Από την καμπύλη: το ισοδύναμο σημείο είναι στα ${num(Veq, 2)} mL ${ex.e.tn} ${num(Mt, 2)} M.`,
+    `Από την καμπύλη: το ισοδύναμο σημείο είναι στα ${num(Veq, 2)} mL ${ex.e.tn} ${num(Mt, 2)} mol/L.`,
     `n(${ex.e.tn}) = ${num(Mt, 2)} mol/L × ${num(Veq / 1000, 5)} L = ${num(n, 5)} mol.`,
     `c(${ex.e.an}) = n / V = ${num(n, 5)} mol / ${num(EXV / 1000, 3)} L = <b>${num(ex.C, 3)} mol/L</b>.`,
   ];

@@ -28,11 +28,11 @@ export function createExercises(b, o, k) {
     const water = V.SHELF.find((r) => r.id === 'water');
     const ind = V.SHELF.find((r) => r.id === e.ind);
     b.ex = { ...x, tit: true, prev: null, shown: false };
-    k.pour({ ...sample, name: 'Δείγμα ' + sample.name.toLowerCase(), mk: undefined }, EXV);
+    k.pour({ ...sample, name: 'Δείγμα ' + e.ag, mk: undefined }, EXV);
     k.pour(water, EXW);
     k.pour(ind, EXD);
     // The sample's concentration is the exercise's secret: the log tells what was poured, not how strong.
-    for (const l of b.log) l.title = l.title.replace(/ [0-9,]+\u00a0M,/, ',');
+    for (const l of b.log) l.title = l.title.replace(/ [0-9,]+\u00a0mol\/L,/, ',');
     // the set-up is no step of the student's: undo stops at it, and emptying brings it back
     b.hist = [];
     b.ex.st0 = b.st;

@@ -308,10 +308,9 @@ export function createView(root, o) {
     }
     if (x.tit) {
       const t = V.SHELF.find((r) => r.id === x.e.t);
-      const ind = V.SHELF.find((r) => r.id === x.e.ind);
       const smp = V.SHELF.find((r) => r.id === x.e.a);
       H.textContent = 'Άσκηση ογκομέτρησης';
-      T.innerHTML = `Στο ποτήρι: 20 mL ${esc(smp.name.toLowerCase())} (${esc(V.fmt(smp.f))}) <b>άγνωστης συγκέντρωσης</b>, 30 mL νερό και 3 σταγόνες ${esc(ind.name.toLowerCase())}. ` +
+      T.innerHTML = `Στο ποτήρι: 20 mL ${esc(x.e.ag)} (${esc(V.fmt(smp.f))}) <b>άγνωστης συγκέντρωσης</b>, 30 mL νερό και 3 σταγόνες ${esc(x.e.ig)}. ` +
         `Στην προχοΐδα: ${esc(V.fmt(t.f))} ${num(t.M, 2)} mol/L. Ογκομέτρησε μέχρι να αλλάξει το χρώμα και βρες τη συγκέντρωση του δείγματος.`;
       A.innerHTML = x.done ? '' : '<label>c = <input id="exIn" inputmode="decimal" autocomplete="off" size="8"> mol/L</label> <button type="button" data-go="chk">Έλεγχος</button>';
       const f = [];
