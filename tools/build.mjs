@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 import { iconPng, iconSvg } from './icons.mjs';
 import { VIEWS, CFG } from '../page/frame/grades.js';
+import { escapeHtml as esc } from '../page/lib/html.js';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const PAGE = join(ROOT, 'page');
@@ -94,8 +95,6 @@ function fill(template, parts) {
   }
   return s;
 }
-
-const esc = t => String(t).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 
 // Which bench each grade has, as the manual's table.
 function benchTable() {

@@ -6,7 +6,8 @@ import { make } from './engine/data-make.js';
 import { equil } from './engine/solver.js';
 import { PAIR } from './engine/redox.js';
 import { settle } from './engine/settle.js';
-import { empty, portion, pour, heatTo, _clone } from './engine/ops.js';
+import { empty, portion, pour, heatTo } from './engine/ops.js';
+import { clone } from '../lib/clone.js';
 import { eqText, h3o } from './engine/equations.js';
 import { limits } from './engine/limits.js';
 import { color } from './engine/color.js';
@@ -34,5 +35,5 @@ export const Vintrix = {
   eqText,
   h3o,
   molar,
-  _clone,
+  _clone: clone,
 };

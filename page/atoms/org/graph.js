@@ -108,18 +108,26 @@ export const deg = (m, i) => nb(m, i).filter(([j]) => m.a[j] === 'C').length;
  */
 export function path(m, i, j) {
   if (i < 0 || j < 0 || i >= m.a.length || j >= m.a.length) return null;
-  const adj = adjacency(m);
+  return treePath(adjacency(m), i, j);
+}
+
+/**
+ * Atom numbers from s to e over adjacency lists of a tree, or null.
+ * @param {number[][][]} adj @param {number} s @param {number} e
+ * @returns {number[]|null}
+ */
+export function treePath(adj, s, e) {
   /** @type {number[]} */
   const out = [];
   /** @param {number} at @param {number} from */
   const walk = (at, from) => {
     out.push(at);
-    if (at === j) return true;
+    if (at === e) return true;
     for (const [k] of adj[at]) if (k !== from && walk(k, at)) return true;
     out.pop();
     return false;
   };
-  return walk(i, -1) ? out : null;
+  return walk(s, -1) ? out : null;
 }
 
 /** @param {Molecule} m @returns {number[][][]} */

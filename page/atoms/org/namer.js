@@ -1,7 +1,7 @@
 // @ts-check
 // Greek IUPAC names: main-chain choice, name assembly, the special classes and the
 // rule that drops locants when the short name is unambiguous among the isomers.
-import { VAL, adjacency, add, centreKey, copy, count, del, formula, key, nH, parse, rooted } from './graph.js';
+import { VAL, adjacency, add, centreKey, copy, count, del, formula, key, nH, parse, rooted, treePath } from './graph.js';
 import { badAt, groups, present, stable } from './groups.js';
 import {
   ACETYLIDE_END, ACID_ONE, ALKOXIDE, ALKOXY, ALKYL, ESTER_ADJ, ESTER_WORD, ETHER_WORD,
@@ -60,21 +60,6 @@ function cmpScore(a, b) {
     if (d) return d;
   }
   return 0;
-}
-
-/** Path between two atoms over the adjacency lists. @param {number[][][]} adj @param {number} s @param {number} e */
-function treePath(adj, s, e) {
-  /** @type {number[]} */
-  const out = [];
-  /** @param {number} at @param {number} from */
-  const walk = (at, from) => {
-    out.push(at);
-    if (at === e) return true;
-    for (const [k] of adj[at]) if (k !== from && walk(k, at)) return true;
-    out.pop();
-    return false;
-  };
-  return walk(s, -1) ? out : null;
 }
 
 /**

@@ -10,22 +10,13 @@ import { runRedox } from './redox.js';
 import { buildEvents } from './events.js';
 import { foldNominal } from './balance.js';
 import { amountsOf } from './species.js';
+import { clone } from '../../lib/clone.js';
 
 /** Heat capacity of the solution, kJ/(L·K). */
 const CP = 4.18;
 /** Less liquid than this, L, and poured solids wait dry. */
 const MIN_LIQUID = 0.0005;
 const THERMAL_PASSES = 3;
-
-/**
- * Deep copy of plain engine data.
- * @template X
- * @param {X} x
- * @returns {X}
- */
-export function _clone(x) {
-  return x === undefined ? x : JSON.parse(JSON.stringify(x));
-}
 
 /** An empty beaker at 25 °C. */
 export function empty() {
@@ -142,7 +133,7 @@ function isReal(p) {
  * @returns {{ st: any, rep: any, dry?: boolean }}
  */
 export function pour(st0, portions) {
-  const st = _clone(st0);
+  const st = clone(st0);
   st.T = st.T || {};
   st.in = st.in || {};
   st.ind = st.ind || {};
@@ -160,7 +151,7 @@ export function pour(st0, portions) {
   const sumV = (/** @type {any[]} */ ps) => ps.reduce((a, p) => a + (p.V || 0), 0);
   const newV = st.V + sumV(st.dry) + sumV(real);
   if (newV < MIN_LIQUID) {
-    st.dry.push(..._clone(real));
+    st.dry.push(...clone(real));
     return { st, rep: null, dry: true };
   }
   const all = [...st.dry, ...real];
@@ -248,15 +239,15 @@ export function pour(st0, portions) {
  * @param {number} H0 kJ before
  */
 function thermalSettle(st, t0, H0) {
-  const T = _clone(st.T);
-  const inert = _clone(st.in);
+  const T = clone(st.T);
+  const inert = clone(st.in);
   let t = clampT(t0);
   /** @type {Record<string, number>} */
   let gas = {};
   /** @type {any[]} */
   let log = [];
   for (let pass = 0; pass < THERMAL_PASSES; pass++) {
-    st.in = _clone(inert);
+    st.in = clone(inert);
     st.t = t;
     gas = {};
     log = [];
@@ -284,13 +275,13 @@ function clampT(t) {
  * @param {any[]} log redox steps, added to
  */
 function settleThenRedox(st, T, gas, log) {
-  st.T = _clone(T);
+  st.T = clone(T);
   /** @type {Record<string, number>} */
   const held = {};
   settle(st, held);
   const settled = st.T;
   const eq = st.eq;
-  if (Object.keys(held).length) st.T = _clone(T);
+  if (Object.keys(held).length) st.T = clone(T);
   runRedox(st, gas, log);
   if (st.eq === eq) {
     st.T = settled;
@@ -305,7 +296,7 @@ function settleThenRedox(st, T, gas, log) {
  * @param {number} t °C
  */
 export function heatTo(st0, t) {
-  const st = _clone(st0);
+  const st = clone(st0);
   if (!(st.V > 0)) return { st, rep: null };
   const s = (st.eq && st.eq.s) || {};
   const before = { aq: amountsOf(st.eq, st.V).aq, s: { ...s }, in: { ...st.in }, nz: {}, raw: [] };

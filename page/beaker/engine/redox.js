@@ -4,6 +4,7 @@
 
 import { SP, HALF } from './data.js';
 import { settle } from './settle.js';
+import { clone } from '../../lib/clone.js';
 
 /**
  * @typedef {{ T: Record<string, number>, in: Record<string, number>, eq: any, V: number }} Snap
@@ -173,7 +174,7 @@ export function pairAllowed(st, o, r) {
 
 /** @param {any} st */
 function snap(st) {
-  return JSON.parse(JSON.stringify({ T: st.T, in: st.in, eq: st.eq, V: st.V }));
+  return clone({ T: st.T, in: st.in, eq: st.eq, V: st.V });
 }
 
 /**

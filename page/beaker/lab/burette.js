@@ -3,7 +3,8 @@
 import { buildEntry, hasEquation } from './entry.js';
 import { num } from './num.js';
 import { equiv } from './equiv.js';
-import { MAXV, BMAX, MSG, RUN_ML, clone, pushHistory, observedEntry } from './state.js';
+import { MAXV, BMAX, MSG, RUN_ML, pushHistory, observedEntry } from './state.js';
+import { clone } from '../../lib/clone.js';
 
 /**
  * @param {object} b the bench state

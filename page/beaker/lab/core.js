@@ -4,7 +4,8 @@
 // a timer.
 import { buildEntry, label, hasEquation } from './entry.js';
 import { num } from './num.js';
-import { MAXV, MSG, emptyTrace, clone, pushHistory, observedEntry } from './state.js';
+import { MAXV, MSG, emptyTrace, pushHistory, observedEntry } from './state.js';
+import { clone } from '../../lib/clone.js';
 import { createBurette } from './burette.js';
 import { createExercises } from './exercises.js';
 import { createReplay } from './replay.js';

@@ -2,7 +2,7 @@
 // told apart by its tests.
 import { eventRow } from './entry.js';
 import { EXV, EXW, EXD, newTitration, markTitration, titrationSolution, pickIon, firstDifference } from './exercise.js';
-import { clone } from './state.js';
+import { clone } from '../../lib/clone.js';
 
 /**
  * @param {object} b the bench state

@@ -1,6 +1,6 @@
 // The bench as steps: what it holds as a BeakerSteps record, and replaying one (or a suggested
 // experiment) through the bench's own pour and heat.
-import { clone } from './state.js';
+import { clone } from '../../lib/clone.js';
 
 /**
  * @param {object} b the bench state

@@ -1,4 +1,5 @@
 // The beaker bench's limits, messages and the small record helpers that its parts share.
+import { clone } from '../../lib/clone.js';
 
 export const MAXV = 0.25; // L
 export const BMAX = 50; // mL in the burette
@@ -20,8 +21,6 @@ export const MSG = {
 
 /** An empty trace: reagents poured, gases that left, events, the amounts and the steps that replay them. */
 export const emptyTrace = () => ({ p: [], gas: {}, evs: 0, a: [], s: [] });
-
-export const clone = (x) => JSON.parse(JSON.stringify(x));
 
 /** Keeps a beaker, its log and its trace for undo; the oldest go beyond HIST. */
 export function pushHistory(b, st, log, tr) {

@@ -1,6 +1,7 @@
 // The beaker bench's markup and drawing: it renders the core's state into the `v-potiri` view and
 // turns clicks into the core's actions.
 import { num, fixed, sci, grams } from './num.js';
+import { escapeHtml as esc } from '../../lib/html.js';
 import { AM, MSG, MAXV, BMAX, RUN_MS } from './state.js';
 import { MINOR } from './entry.js';
 import { curveSVG, IR } from './curve.js';
@@ -12,7 +13,6 @@ const UNIT = { l: 'mL', s: 'g', i: 'σταγ.' };
 const MK_M = [0.05, 0.1, 0.2, 0.5, 1];
 
 const END = '<button type="button" class="lab-end" data-go="end">Τέλος άσκησης</button>';
-const esc = (s) => String(s ?? '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' }[c]));
 
 const MARKUP = `
 <div class="lab">
