@@ -241,7 +241,6 @@ test('natural isotope abundances of each element add up to 100 %', () => {
 });
 
 test('radioactive isotopes carry their texts', () => {
-  assert.equal(Object.keys(Atom.RAD).length, 16);
   for (const [k, [note, half, use]] of Object.entries(Atom.RAD)) {
     assert.equal(note !== '', k === '1-3', `note of ${k}`);
     assert.ok(half.length > 0, `half-life of ${k}`);

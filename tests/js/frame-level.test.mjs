@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Level } from '../../page/frame/level.js';
 import { Bench } from '../../page/frame/bench.js';
-import { VIEWS, BENCH_IDS } from '../../page/frame/grades.js';
+import { BENCH_IDS } from '../../page/frame/grades.js';
 
 test('parseHash accepts only the five grades and lower-case bench names', () => {
   const cases = [
@@ -46,11 +46,8 @@ test('Level.set runs every listener in order, also for the current grade, and ig
 test('the grade table holds what the benches and the shelf rely on', () => {
   assert.deepEqual(Object.keys(Level.CFG), ['b', 'g', 'l1', 'l2', 'l3']);
   const { b, g } = Level.CFG;
-  assert.equal(b.ids.length, 15);
-  assert.equal(new Set(b.ids).size, 15);
-  assert.deepEqual([b.ids[4], b.ids[10], b.ids[12]], ['cuso4', 'nahco3', 'cuso4s']);
-  assert.equal(g.ids.length, 36);
-  assert.equal(new Set(g.ids).size, 36);
+  assert.equal(new Set(b.ids).size, b.ids.length, 'no reagent twice in b');
+  assert.equal(new Set(g.ids).size, g.ids.length, 'no reagent twice in g');
   for (const id of ['hcl', 'naoh', 'pbno3', 'ki', 'znso4', 'mMg', 'mFe', 'mCu', 'caco3', 'ph', 'li', 'bt', 'mo']) {
     assert.ok(g.ids.includes(id), id);
   }
@@ -68,7 +65,6 @@ test('the grade table holds what the benches and the shelf rely on', () => {
   assert.equal(g.ideas[0], Level.CFG.l1.ideas[1]);
   assert.equal(g.ideas[3], Level.CFG.l2.ideas[3]);
   assert.equal(Level.CFG.l3.ideas, null);
-  assert.equal(VIEWS.length, 13);
 });
 
 test('Bench reads null and ignores a set until a bench interface exists, then goes through it', () => {

@@ -8,10 +8,11 @@ test('the hidden concentration spans 0.25 to 0.95 mol/L in steps of 0.005', () =
   assert.equal(newTitration(seq(0, 0)).C, 0.25);
   assert.equal(newTitration(seq(0, 0.999999)).C, 0.95);
   assert.equal(newTitration(seq(0, 0.5)).C, 0.6);
-  for (let i = 0; i < 200; i++) {
-    const { C } = newTitration(Math.random);
-    assert.ok(C >= 0.25 && C <= 0.95 && Math.abs(C * 200 - Math.round(C * 200)) < 1e-9, String(C));
-  }
+  // Every draw in [0, 1) on a fine grid: the values met are exactly the 141 steps, ends included.
+  const seen = new Set();
+  for (let k = 0; k < 2000; k++) seen.add(newTitration(seq(0, k / 2000)).C);
+  const steps = Array.from({ length: 141 }, (_, i) => (50 + i) / 200);
+  assert.deepEqual([...seen].sort((a, b) => a - b), steps);
 });
 
 test('a new exercise avoids the previous kind of sample', () => {

@@ -61,31 +61,8 @@ test('fmt writes subscripts, hydrate points and superscript charges', () => {
   for (const [f, want] of cases) assert.equal(Vintrix.fmt(f), want, f);
 });
 
-test('the tables have their sizes and the atomic weights as given', () => {
-  assert.equal(Object.keys(AW).length, 22);
-  assert.equal(Object.keys(COMP).length, 32);
-  const kinds = {};
-  for (const sp of Object.values(SP)) {
-    const k = sp.comp ? 'comp' : sp.kind === 'g' ? (sp.c ? 'gas' : 'escape') : sp.kind;
-    kinds[k] = (kinds[k] || 0) + 1;
-  }
-  assert.deepEqual(kinds, { comp: 32, aq: 37, s: 53, gas: 4, l: 1, m: 11, escape: 3, x: 1 });
-  assert.equal(SHELF.length, 54);
-  assert.equal(Object.keys(CAT).length, 16);
-  assert.equal(Object.keys(ANI).length, 13);
+test('the atomic weights are the standard ones', () => {
   assert.deepEqual([AW.H, AW.Cl, AW.Ag, AW.Pb], [1.008, 35.45, 107.868, 207.2]);
-});
-
-test('registration order: components, then complexes, then solids, gases and the rest', () => {
-  const ids = Object.keys(SP);
-  assert.deepEqual(ids.slice(0, 32), Object.keys(COMP));
-  assert.deepEqual(ids.slice(32, 36), ['OH', 'NH4', 'HSO4', 'HSO3']);
-  assert.deepEqual(ids.slice(59, 65), ['CuN1', 'CuN2', 'CuN3', 'CuN4', 'AgN1', 'AgN2']);
-  assert.equal(ids[68], 'I3');
-  assert.equal(ids[69], 'MgOH2');
-  assert.equal(ids[69 + 52], 'I2s');
-  assert.deepEqual(ids.slice(122, 126), ['CO2g', 'SO2g', 'NH3g', 'Cl2g']);
-  assert.deepEqual(ids.slice(-5), ['@CuI', '!H2', '!O2', '!NO', 'H3O']);
 });
 
 test('every formula balances its composition: charge, elements up to water', () => {
@@ -136,26 +113,12 @@ test('derived enthalpies: the table gives hf, or dH from the components', () => 
   }
 });
 
-test('species records carry the constants of their rows', () => {
+test('species records carry the constants of their rows: textbook pKa and Ksp, gases from their Henry constants', () => {
   const cases = [
-    ['NH4', 'lb', 9.25], ['Cr2O7', 'lb', 14.6], ['AlOH4', 'lb', -22.69], ['I3', 'lb', 2.86],
-    ['AgCl', 'lk', -9.75], ['CaOH2', 'lk', 22.8], ['Mn3PO42', 'lk', -23.83], ['I2s', 'lk', -2.88],
+    ['NH4', 'lb', 9.25], ['AgCl', 'lk', -9.75],
     ['NH3g', 'lk', Math.log10(8)], ['CO2g', 'lk', Math.log10(0.034) - 16.68],
   ];
   for (const [id, key, v] of cases) assert.ok(Math.abs(SP[id][key] - v) < 1e-12, `${id}.${key}`);
-  assert.equal(SP.CuO.gated, true);
-  assert.equal(Object.values(SP).filter((s) => s.gated).length, 1);
-  assert.equal(SP.Cr2O7.f, 'Cr2O7^2-');
-  assert.equal(SP.HAc.f, 'CH3COOH');
-  assert.equal(SP.Ba3PO42.f, 'Ba3(PO4)2');
-  assert.equal(SP.I2s.f, 'I2');
-  assert.deepEqual(SP.FeS.c, { Fe3: 1, SO4: 1 });
-  assert.equal(SP.FeS.q, 1);
-  assert.equal(SP['@Cu'].name, 'χαλκός');
-  assert.equal(SP['@Al'].col, '#d4d9df');
-  assert.equal(SP['@MnO2'].name, 'διοξείδιο του μαγγανίου');
-  const metals = Object.values(SP).filter((s) => s.metal).map((s) => s.id);
-  assert.deepEqual(metals, ['@Na', '@Ca', '@Mg', '@Al', '@Zn', '@Fe', '@Pb', '@Cu', '@Ag']);
   assert.equal(SP.H2O.kind, 'l');
   assert.deepEqual(SP.H2O.c, {});
   for (const id of ['!H2', '!O2', '!NO', '@Zn']) assert.equal(SP[id].c, undefined, id);

@@ -22,10 +22,11 @@ function shellChannel(answers) {
   };
 }
 
-async function inShell(answers, fn, { clock } = {}) {
+async function inShell(answers, fn, { clock, init } = {}) {
   const ctx = await env.browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
   try {
     await ctx.addInitScript(shellChannel, answers);
+    if (init) await ctx.addInitScript(init);
     await ctx.addInitScript(() => addEventListener('load', () => { window.__loadAt = Date.now(); }));
     const page = await ctx.newPage();
     if (clock) await page.clock.install();
@@ -38,6 +39,32 @@ async function inShell(answers, fn, { clock } = {}) {
 }
 
 const calls = page => page.evaluate(() => window.__calls);
+
+// Counts the calls that reach the browser's own worker registration, and, from the load event on
+// (when the page registers its worker), the calls to whatever stands in its place by then.
+function registerSpy() {
+  const proto = ServiceWorkerContainer.prototype;
+  const native = proto.register;
+  window.__register = { native: 0, page: 0 };
+  proto.register = function (...a) {
+    window.__register.native++;
+    return native.apply(this, a);
+  };
+  addEventListener('load', () => {
+    const current = proto.register;
+    proto.register = function (...a) {
+      window.__register.page++;
+      return current.apply(this, a);
+    };
+  });
+}
+
+// Lets the page finish what its promises have queued: a message is a task of its own, and no clock delays it.
+const settle = page => page.evaluate(() => new Promise(r => {
+  const c = new MessageChannel();
+  c.port1.onmessage = () => r();
+  c.port2.postMessage(0);
+}));
 
 test('on the web nothing is replaced and the desktop objects do not exist', async () => {
   const ctx = await env.browser.newContext();
@@ -61,22 +88,22 @@ test('on the web nothing is replaced and the desktop objects do not exist', asyn
 });
 
 test('in the shell: desktop-app on the root, no service worker, no share sheet, the objects published', () => inShell({}, async page => {
-  await page.waitForTimeout(300); // past the load event, when the page would register its worker
+  // The page asks for its worker on the load event; in the shell that call never reaches the browser.
+  await page.waitForFunction(() => window.__register.page > 0);
   const got = await page.evaluate(async () => ({
     cls: document.documentElement.classList.contains('desktop-app'),
     workers: (await navigator.serviceWorker.getRegistrations()).length,
-    register: await Promise.race([navigator.serviceWorker.register('sw.js').then(() => 'settled', () => 'failed'),
-      new Promise(r => setTimeout(r, 200, 'pending'))]),
+    register: window.__register,
     share: [typeof navigator.share, Object.getOwnPropertyDescriptor(Navigator.prototype, 'share')?.value],
     desktop: Object.keys(window.__kxDesktop).sort(),
     kx: Object.keys(window.KxDesktop).sort(),
     app: window.KxDesktop.app === window.__KX_APP__,
   }));
   assert.deepEqual(got, {
-    cls: true, workers: 0, register: 'pending', share: ['undefined', undefined],
+    cls: true, workers: 0, register: { native: 0, page: 1 }, share: ['undefined', undefined],
     desktop: ['checkUpdate', 'message', 'toSite'], kx: ['app', 'message', 'toSite'], app: true,
   });
-}));
+}, { init: registerSpy }));
 
 test('toSite turns the application\'s own addresses into the public site, also when copying', () => inShell({}, async page => {
   const site = 'https://vintrelle.qendo.com/';
@@ -195,24 +222,28 @@ test('new windows and links with target _blank open through open_page; print goe
   });
   assert.equal(r, null);
   await page.click('a[target="_blank"]');
-  const events = await page.evaluate(async () => {
-    const seen = [];
-    addEventListener('beforeprint', () => seen.push('before'));
-    addEventListener('afterprint', () => seen.push('after'));
+  // The page gets its view back 1.5 s after the shell has answered: step the page's clock over it.
+  await page.clock.pauseAt(await page.evaluate(() => Date.now()));
+  await page.evaluate(() => {
+    window.__seen = [];
+    addEventListener('beforeprint', () => window.__seen.push('before'));
+    addEventListener('afterprint', () => window.__seen.push('after'));
     window.print();
-    await new Promise(r => setTimeout(r, 200));
-    seen.push('mid');
-    await new Promise(r => setTimeout(r, 1500));
-    return seen;
   });
-  assert.deepEqual(events, ['before', 'mid', 'after']);
+  await settle(page);
+  const seen = () => page.evaluate(() => window.__seen);
+  assert.deepEqual(await seen(), ['before']);
+  await page.clock.runFor(1499);
+  assert.deepEqual(await seen(), ['before']);
+  await page.clock.runFor(1);
+  assert.deepEqual(await seen(), ['before', 'after']);
   assert.deepEqual((await calls(page)).map(c => [c.cmd, c.args]), [
     ['open_page', { url: env.server.url + 'help.html' }],
     ['open_page', { url: 'https://example.org/x' }],
     ['print_page', {}],
   ]);
   assert.equal(page.url(), env.server.url);
-}));
+}, { clock: true }));
 
 test('one automatic update check, 5 s after load, says nothing when there is no update', () => inShell({ update_check: null }, async page => {
   // Stop the page's clock, then step it to just before and just after 5 s from the load event.

@@ -14,10 +14,11 @@ after(async () => {
 });
 
 // One visit that leaves the worker in control with its cache filled.
-async function visited(fn) {
+async function visited(fn, { swPageWait = null } = {}) {
   env.server.down = false;
-  env.server.pageDelay = 0;
+  env.server.pageHeld = null;
   env.server.swVersion = null;
+  env.server.swPageWait = swPageWait;
   const ctx = await env.browser.newContext();
   try {
     const page = await ctx.newPage();
@@ -31,7 +32,8 @@ async function visited(fn) {
     return await fn(page, ctx);
   } finally {
     env.server.down = false;
-    env.server.pageDelay = 0;
+    env.server.pageHeld = null;
+    env.server.swPageWait = null;
     await ctx.close();
   }
 }
@@ -114,23 +116,28 @@ test('after a new build only its cache remains among the vintrelle- caches; othe
   assert.notEqual(old, 'vintrelle-abcdef012345');
 }));
 
-test('with a page slower than 4 s the stored page shows, and the late page still refreshes the cache (waits 4 s)', () => visited(async page => {
+// The worker's wait for the network is shortened for this test (its own value is a named constant in
+// sw.js), and the network holds the page back until the stored one has shown: no race with a clock.
+const SHORT_WAIT = 150;
+test('with a page that does not come in time the stored page shows, and the late page still refreshes the cache', () => visited(async page => {
   const [name] = await cacheNames(page);
+  assert.match(await page.evaluate(async () => (await fetch('sw.js')).text()), new RegExp(`const PAGE_WAIT = ${SHORT_WAIT};`));
   // Mark the stored copy so that it can be told from the fresh one.
   await page.evaluate(async n => {
     const c = await caches.open(n);
     const text = (await (await c.match('./')).text()).replace('<title>', '<title>stored ');
     await c.put('./', new Response(text, { headers: { 'content-type': 'text/html; charset=utf-8' } }));
   }, name);
-  env.server.pageDelay = 4600;
-  const t0 = Date.now();
+  let release;
+  env.server.pageHeld = new Promise(r => { release = r; });
+  const asked = env.server.log.length;
   await page.goto(env.server.url, { waitUntil: 'commit' });
+  // The network has not answered: the marked page can only be the stored one.
   await page.waitForFunction(() => document.title.startsWith('stored '));
-  const took = Date.now() - t0;
-  // The network would have answered at 4.6 s with the unmarked page: the marked one is the fallback.
-  assert.ok(took >= 3900, 'stored page after ' + took + ' ms');
+  assert.ok(env.server.log.slice(asked).includes('GET /'), 'the worker asked the network first');
+  release();
   await until(page, async n => {
     const r = await (await caches.open(n)).match('./');
     return r && !(await r.text()).includes('<title>stored ');
   }, name, 5000);
-}));
+}, { swPageWait: SHORT_WAIT }));

@@ -14,12 +14,13 @@ const TYPES = {
  * Serves `root`. The returned object:
  *   url            http://localhost:<port>/ (the page registers its worker only on localhost or https)
  *   down           true: every request fails at the socket, as when the network is gone
- *   pageDelay      ms before the page itself ("/" or "/index.html") is answered
+ *   pageHeld       a promise: the page itself ("/" or "/index.html") is answered once it settles
  *   swVersion      when set, sw.js is served with this build identifier (a new build)
+ *   swPageWait     when set, sw.js gives the network this many ms before it shows the stored page
  *   log            every request as "METHOD /path"
  */
 export async function serve(root) {
-  const state = { down: false, pageDelay: 0, swVersion: null, log: [], sockets: new Set() };
+  const state = { down: false, pageHeld: null, swVersion: null, swPageWait: null, log: [], sockets: new Set() };
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     state.log.push(req.method + ' ' + path);
@@ -47,9 +48,12 @@ export async function serve(root) {
       res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
       return;
     }
-    if (rel === '/index.html' && state.pageDelay) await new Promise(r => setTimeout(r, state.pageDelay));
-    if (rel === '/sw.js' && state.swVersion) {
-      body = Buffer.from(body.toString('utf8').replace(/const VERSION = '[0-9a-f]{12}'/, `const VERSION = '${state.swVersion}'`));
+    if (rel === '/index.html' && state.pageHeld) await state.pageHeld;
+    if (rel === '/sw.js' && (state.swVersion || state.swPageWait)) {
+      let text = body.toString('utf8');
+      if (state.swVersion) text = text.replace(/const VERSION = '[0-9a-f]{12}'/, `const VERSION = '${state.swVersion}'`);
+      if (state.swPageWait) text = text.replace(/const PAGE_WAIT = \d+;/, `const PAGE_WAIT = ${state.swPageWait};`);
+      body = Buffer.from(text);
     }
     res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-cache' });
     res.end(body);
