@@ -5,6 +5,7 @@ import { Equilibrium } from './equilibrium.js';
 import { Bench } from '../frame/bench.js';
 import { ShowHook } from '../frame/nav.js';
 import { numText, dec, gridStep, spread } from './eq-text.js';
+import { escapeHtml as esc } from '../lib/html.js';
 
 const { SYS } = Equilibrium;
 const SEG = 6; // simulated seconds of one relaxation
@@ -26,7 +27,6 @@ const species = id => [...Object.keys(SYS[id].L), ...Object.keys(SYS[id].R)];
 
 const sideText = side => Object.entries(side).map(([k, c]) => (c === 1 ? '' : c + ' ') + formula(k)).join(' + ');
 const reactionText = id => sideText(SYS[id].L) + ' ⇌ ' + sideText(SYS[id].R);
-const esc = s => String(s).replace(/[&<>"]/g, c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
 /** The bench record: see the state of the bench in the module's description. */
 export const E = {

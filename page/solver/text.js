@@ -4,6 +4,7 @@
 import { Vintrix } from '../beaker/vintrix.js';
 import { ELEMENT_TEXT } from '../atoms/atom/elements.js';
 import { Fail } from './fail.js';
+import { escapeHtml as esc } from '../lib/html.js';
 
 /** Element symbol → atomic weight, read from the element table's own text (no import cycle with Atom). */
 /** @type {Record<string, number>} */
@@ -121,10 +122,8 @@ export function readFormula(text) {
   return charge ? s + '^' + charge : s;
 }
 
-/** Escapes text for HTML. @param {string} t */
-export function esc(t) {
-  return String(t).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
-}
+/** HTML escape for the texts the solver shows. */
+export { esc };
 
 /** Display text of an engine formula (sub- and superscripts), HTML-safe. @param {string} f */
 export const chem = (f) => esc(Vintrix.fmt(f));
