@@ -15,8 +15,10 @@ import { Electro } from './physchem/electro.js';
 import { ElUI } from './physchem/elui.js';
 import { Equilibrium } from './physchem/equilibrium.js';
 import { EqUI } from './physchem/eq-ui.js';
+import { Solve } from './solver/solve.js';
+import { SolveUI } from './solver/ui.js';
 
-Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab, Electro, ElUI, Equilibrium, EqUI });
+Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab, Electro, ElUI, Equilibrium, EqUI, Solve, SolveUI });
 
 // Benches mount once the document is parsed (this script runs inside it) and register their grade
 // listeners then, in import order: the navigation's listener and the first drawing come after them.

@@ -122,6 +122,12 @@ function molTerms(side) {
   });
 }
 
+/** Whether the terms of a side, water aside, are exactly the wanted compositions. */
+function sameSet(/** @type {{f: string}[]} */ side, /** @type {Set<string>} */ want, /** @type {string} */ water) {
+  const got = new Set(side.map((t) => keyOf(t.f)).filter((k) => k !== water));
+  return got.size === want.size && [...want].every((k) => got.has(k));
+}
+
 /**
  * Products of reactants that react in water: each reactant in excess in turn (and all equal), and
  * of the reactions that have exactly the reactants on their left, the one that goes furthest (the
@@ -138,7 +144,7 @@ export function complete(L) {
   }
   const want = new Set(L.map(keyOf).filter((k) => k !== water));
   const trials = L.length > 1 ? [...L.map((_, i) => i), -1] : [-1];
-  /** @type {{ score: number, L: {f: string, k: number}[], R: {f: string, k: number}[] } | null} */
+  /** @type {{ score: number, L: string[], R: string[] } | null} */
   let best = null;
   for (const ex of trials) {
     const portions = rs.map((r, i) => portionOf(r, ex < 0 || ex === i ? (ex < 0 ? 0.01 : 0.02) : 0.005));
@@ -149,29 +155,63 @@ export function complete(L) {
       continue;
     }
     if (!res.rep || !res.rep.ok) continue;
-    for (const e of res.rep.ev || []) {
-      if (!e.mol) continue;
+    const evs = (res.rep.ev || []).filter((/** @type {any} */ e) => e.mol).map((/** @type {any} */ e) => {
       const [left, right] = e.mol.split(' → ');
-      const A = molTerms(left);
-      const B = molTerms(right);
-      const got = new Set(A.map((t) => keyOf(t.f)).filter((k) => k !== water));
-      if (got.size !== want.size || ![...want].every((k) => got.has(k))) continue;
-      let score = 0;
-      if (ex >= 0) {
-        const kx = A.find((t) => keyOf(t.f) === keyOf(L[ex]));
-        const rest = A.filter((t) => t !== kx && keyOf(t.f) !== water).reduce((s, t) => s + t.k, 0);
-        score = kx && rest ? kx.k / rest : 0;
+      return { L: molTerms(left), R: molTerms(right), n: e.n };
+    });
+    const first = evs.findIndex((e) => sameSet(e.L, want, water));
+    if (first < 0) continue;
+    // Steps that go on with what the first one made (H3PO4 → NaH2PO4 → Na2HPO4 → Na3PO4) are
+    // one reaction: add them up by their extents, so that the intermediates cancel.
+    /** @type {Map<string, { f: string, x: number }>} */
+    const net = new Map();
+    const add = (/** @type {{L: any[], R: any[], n: number}} */ e) => {
+      for (const [side, sg] of /** @type {[any[], number][]} */ ([[e.L, -1], [e.R, 1]])) {
+        for (const t of side) {
+          const k = keyOf(t.f);
+          const o = net.get(k) || { f: t.f, x: 0 };
+          o.x += sg * t.k * e.n;
+          net.set(k, o);
+        }
       }
-      if (!best || score > best.score) best = { score, L: A, R: B };
+    };
+    add(evs[first]);
+    const tiny = 1e-6 * evs[first].n;
+    for (const e of evs.slice(first + 1)) {
+      const made = new Set([...net].filter(([, o]) => o.x > tiny).map(([k]) => k));
+      const lefts = e.L.map((t) => keyOf(t.f)).filter((k) => k !== water);
+      if (lefts.some((k) => made.has(k)) && lefts.every((k) => made.has(k) || want.has(k))) add(e);
     }
+    const used = [...net].filter(([k, o]) => o.x < -tiny && k !== water).map(([k]) => k);
+    const prods = [...net].filter(([, o]) => o.x > tiny).sort(([a], [b]) => (a === water ? 1 : 0) - (b === water ? 1 : 0)).map(([, o]) => o.f);
+    const waterIn = (net.get(water)?.x ?? 0) < -tiny;
+    const Lc = [...L.filter((f) => keyOf(f) !== water), ...(waterIn ? ['H2O'] : [])];
+    let cand = null;
+    if (used.length === want.size && used.every((k) => want.has(k))) {
+      const b = Org.balance(Lc, prods);
+      if (b.k) cand = { L: Lc, R: prods, k: b.k };
+    }
+    if (!cand) {
+      const e = evs[first];
+      const wIn = e.L.some((t) => keyOf(t.f) === water);
+      const L1 = [...L.filter((f) => keyOf(f) !== water), ...(wIn ? ['H2O'] : [])];
+      const R1 = e.R.map((t) => t.f);
+      const b = Org.balance(L1, R1);
+      if (!b.k) continue;
+      cand = { L: L1, R: R1, k: b.k };
+    }
+    let score = 0;
+    if (ex >= 0) {
+      const i = cand.L.findIndex((f) => keyOf(f) === keyOf(L[ex]));
+      const rest = cand.L.reduce((s, f, j) => (j === i || keyOf(f) === water ? s : s + cand.k[j]), 0);
+      score = i >= 0 && rest ? cand.k[i] / rest : 0;
+    }
+    if (!best || score > best.score) best = { score, L: cand.L, R: cand.R };
   }
   if (!best) {
     throw new Fail(`${L.map(chem).join(' και ')}: δεν βρέθηκε αντίδραση στο νερό (στους 25 °C). Αν ξέρεις τα προϊόντα, γράψ' τα μετά το «→».`);
   }
-  // The reactants as the user wrote them, with water added where the reaction takes it.
-  const Lw = L.filter((f) => keyOf(f) !== water || best.L.some((t) => keyOf(t.f) === water));
-  if (best.L.some((t) => keyOf(t.f) === water) && !Lw.some((f) => keyOf(f) === water)) Lw.push('H2O');
-  return { L: Lw, R: best.R.map((t) => t.f) };
+  return { L: best.L, R: best.R };
 }
 
 /**

@@ -54,6 +54,10 @@ const IMPURE = new Set(['Zn', 'Mg', 'Al', 'Fe', 'CaCO3', 'Fe2O3', 'KClO3']);
 const pick = (rnd, a) => a[Math.min(a.length - 1, Math.floor(rnd() * a.length))];
 /** @param {number} x */
 const r6 = (x) => Number(x.toPrecision(6));
+/** Three significant digits, as an exercise gives its data. @param {number} x */
+const r3 = (x) => Number(x.toPrecision(3));
+/** A datum as the statement writes it: every digit the record holds. @param {number} x */
+const dn = (x) => num(x, 6);
 /** @param {string} t */
 function sides(t) {
   const [l, r] = t.split(' → ');
@@ -76,10 +80,10 @@ function eqQuiz(grade, rnd) {
 
 /** Words for a datum. @param {string} f @param {string} u @param {number} v @param {number} [v2] @param {number} [p] */
 function datum(f, u, v, v2, p) {
-  if (u === 'g') return `${num(v)} g ${chem(f)}${p ? ` καθαρότητας ${num(p)} %` : ''}`;
-  if (u === 'mol') return `${num(v)} mol ${chem(f)}`;
-  if (u === 'gas') return `${num(v)} L ${chem(f)} (σε STP)`;
-  return `${num(v)} mL διαλύματος ${chem(f)} ${num(/** @type {number} */ (v2))} M`;
+  if (u === 'g') return `${dn(v)} g ${chem(f)}${p ? ` καθαρότητας ${dn(p)} %` : ''}`;
+  if (u === 'mol') return `${dn(v)} mol ${chem(f)}`;
+  if (u === 'gas') return `${dn(v)} L ${chem(f)} (σε STP)`;
+  return `${dn(v)} mL διαλύματος ${chem(f)} ${dn(/** @type {number} */ (v2))} M`;
 }
 /** @type {Record<string, string>} */
 const ASK = { g: 'τη μάζα (g)', mol: 'τα mol', gas: 'τον όγκο (L, σε STP)', sol: 'τον όγκο (mL) διαλύματος' };
@@ -97,10 +101,10 @@ function rxQuiz(grade, rnd) {
   const make = (i, n) => {
     const f = S[i];
     const u = unitOf(f);
-    if (u === 'g') return { i, u, v: r6(n * mr(f).v) };
-    if (u === 'gas') return { i, u, v: r6(n * VM) };
+    if (u === 'g') return { i, u, v: r3(n * mr(f).v) };
+    if (u === 'gas') return { i, u, v: r3(n * VM) };
     const C = pick(rnd, [0.5, 1, 2]);
-    return { i, u, v: r6((n / C) * 1000), v2: C };
+    return { i, u, v: r3((n / C) * 1000), v2: C };
   };
   const given = [make(gi, n0)];
   /** @type {any} */
@@ -117,7 +121,7 @@ function rxQuiz(grade, rnd) {
   const words = [];
   if (upper && given[0].u === 'g' && IMPURE.has(S[given[0].i]) && rnd() < 0.4) {
     const p = pick(rnd, [80, 75, 90, 60]);
-    given[0].v = r6(given[0].v / (p / 100));
+    given[0].v = r3(given[0].v / (p / 100));
     q.pur = { i: given[0].i, p };
   }
   if (upper && wi >= nL && rnd() < 0.35) q.yld = pick(rnd, [80, 75, 90, 60]);
@@ -143,7 +147,7 @@ function subQuiz(grade, rnd) {
   const M = mr(f).v;
   const v = gk === 'n' ? n : gk === 'm' ? r6(n * M) : gk === 'N' ? r6(n * NA) : r6(n * VM);
   const want = keys.filter((k) => k !== gk);
-  const shown = gk === 'N' ? num(v) + ' μόρια' : gk === 'n' ? num(v) + ' mol' : gk === 'm' ? num(v) + ' g' : num(v) + ' L (σε STP)';
+  const shown = dn(v) + (gk === 'N' ? ' μόρια' : gk === 'n' ? ' mol' : gk === 'm' ? ' g' : ' L (σε STP)');
   const q = { f, given: { [gk]: v }, want, stp: gas };
   return { m: 'sub', t: `Έχουμε ${shown} ${chem(f)}. Να βρεθούν ${want.map((k) => QN[k]).join(', ')}.`, q };
 }
@@ -162,18 +166,18 @@ function solQuiz(grade, rnd) {
     if (rnd() < 0.5) {
       const m = pick(rnd, [5, 10, 20, 25, 40]);
       const mw = pick(rnd, [95, 90, 80, 75, 60, 160, 190]);
-      if (rnd() < 0.5) return { m: 'sol', sb, t: `Διαλύουμε ${num(m)} g ${F} σε ${num(mw)} g νερού. Να βρεθεί η περιεκτικότητα % w/w του διαλύματος.`, q: { f, u: 'ww', given: { m, mw }, want: ['C'] } };
+      if (rnd() < 0.5) return { m: 'sol', sb, t: `Διαλύουμε ${dn(m)} g ${F} σε ${dn(mw)} g νερού. Να βρεθεί η περιεκτικότητα % w/w του διαλύματος.`, q: { f, u: 'ww', given: { m, mw }, want: ['C'] } };
       const w = pick(rnd, [5, 10, 20, 25]);
       const ms = pick(rnd, [100, 200, 250, 400, 500]);
-      return { m: 'sol', sb, t: `Πόσα g ${F} και πόσα g νερού χρειάζονται για ${num(ms)} g διαλύματος ${num(w)} % w/w;`, q: { f, u: 'ww', given: { C: w, ms }, want: ['m', 'mw'] } };
+      return { m: 'sol', sb, t: `Πόσα g ${F} και πόσα g νερού χρειάζονται για ${dn(ms)} g διαλύματος ${dn(w)} % w/w;`, q: { f, u: 'ww', given: { C: w, ms }, want: ['m', 'mw'] } };
     }
     const V = pick(rnd, [100, 200, 250, 500]);
     if (rnd() < 0.5) {
       const m = pick(rnd, [2, 5, 10, 20, 25]);
-      return { m: 'sol', sb, t: `Σε ${num(V)} mL διαλύματος υπάρχουν ${num(m)} g ${F}. Να βρεθεί η περιεκτικότητα % w/v.`, q: { f, u: 'wv', given: { m, V }, want: ['C'] } };
+      return { m: 'sol', sb, t: `Σε ${dn(V)} mL διαλύματος υπάρχουν ${dn(m)} g ${F}. Να βρεθεί η περιεκτικότητα % w/v.`, q: { f, u: 'wv', given: { m, V }, want: ['C'] } };
     }
     const w = pick(rnd, [2, 4, 5, 10, 20]);
-    return { m: 'sol', sb, t: `Πόσα g ${F} περιέχονται σε ${num(V)} mL διαλύματος ${num(w)} % w/v;`, q: { f, u: 'wv', given: { C: w, V }, want: ['m'] } };
+    return { m: 'sol', sb, t: `Πόσα g ${F} περιέχονται σε ${dn(V)} mL διαλύματος ${dn(w)} % w/v;`, q: { f, u: 'wv', given: { C: w, V }, want: ['m'] } };
   }
   const u = school ? 'wv' : 'M';
   const C1 = school ? pick(rnd, [10, 20, 40]) : pick(rnd, [0.5, 1, 2, 4]);
@@ -181,25 +185,25 @@ function solQuiz(grade, rnd) {
     const V1 = pick(rnd, [50, 100, 200, 250]);
     const C2 = C1 / pick(rnd, [2, 4, 5]);
     if (rnd() < 0.6 || school) {
-      return { m: 'sol', sb, t: `Αραιώνουμε ${num(V1)} mL διαλύματος ${F} ${num(C1)} ${CN[u]} με νερό, ώστε να γίνει ${num(C2)} ${CN[u]}. Να βρεθεί ο τελικός όγκος και το νερό που προστέθηκε.`, q: { f, u, given: { C1, V1, C2 }, want: ['V2', 'Vw'] } };
+      return { m: 'sol', sb, t: `Αραιώνουμε ${dn(V1)} mL διαλύματος ${F} ${dn(C1)} ${CN[u]} με νερό, ώστε να γίνει ${dn(C2)} ${CN[u]}. Να βρεθεί ο τελικός όγκος και το νερό που προστέθηκε.`, q: { f, u, given: { C1, V1, C2 }, want: ['V2', 'Vw'] } };
     }
     const Vw = V1 * pick(rnd, [1, 3, 4]);
-    return { m: 'sol', sb, t: `Σε ${num(V1)} mL διαλύματος ${F} ${num(C1)} M προσθέτουμε ${num(Vw)} mL νερού. Να βρεθεί η νέα συγκέντρωση.`, q: { f, u, given: { C1, V1, Vw }, want: ['C2'] } };
+    return { m: 'sol', sb, t: `Σε ${dn(V1)} mL διαλύματος ${F} ${dn(C1)} M προσθέτουμε ${dn(Vw)} mL νερού. Να βρεθεί η νέα συγκέντρωση.`, q: { f, u, given: { C1, V1, Vw }, want: ['C2'] } };
   }
   if (sb === 'mix') {
     const V1 = pick(rnd, [100, 200, 300]);
     const V2 = pick(rnd, [100, 200, 300]);
     const C2 = pick(rnd, [0.2, 0.5, 1, 3]);
-    return { m: 'sol', sb, t: `Αναμειγνύουμε ${num(V1)} mL διαλύματος ${F} ${num(C1)} M με ${num(V2)} mL διαλύματος ${F} ${num(C2)} M. Να βρεθεί η συγκέντρωση του τελικού διαλύματος.`, q: { f, u, given: { C1, V1, C2, V2 }, want: ['C3'] } };
+    return { m: 'sol', sb, t: `Αναμειγνύουμε ${dn(V1)} mL διαλύματος ${F} ${dn(C1)} M με ${dn(V2)} mL διαλύματος ${F} ${dn(C2)} M. Να βρεθεί η συγκέντρωση του τελικού διαλύματος.`, q: { f, u, given: { C1, V1, C2, V2 }, want: ['C3'] } };
   }
   const V = pick(rnd, [100, 200, 250, 500]);
   const n = pick(rnd, [0.05, 0.1, 0.2, 0.25, 0.5]);
   const m = r6(n * mr(f).v);
   const form = rnd();
-  if (form < 0.4) return { m: 'sol', sb, t: `Διαλύουμε ${num(m)} g ${F} σε νερό και φτιάχνουμε ${num(V)} mL διαλύματος. Να βρεθεί η συγκέντρωση (M).`, q: { f, u, given: { m, V }, want: ['C'] } };
+  if (form < 0.4) return { m: 'sol', sb, t: `Διαλύουμε ${dn(m)} g ${F} σε νερό και φτιάχνουμε ${dn(V)} mL διαλύματος. Να βρεθεί η συγκέντρωση (M).`, q: { f, u, given: { m, V }, want: ['C'] } };
   const C = r6(n / (V / 1000));
-  if (form < 0.7) return { m: 'sol', sb, t: `Πόσα g ${F} χρειάζονται για ${num(V)} mL διαλύματος ${num(C)} M;`, q: { f, u, given: { C, V }, want: ['m'] } };
-  return { m: 'sol', sb, t: `Πόσα mL διαλύματος ${F} ${num(C)} M περιέχουν ${num(m)} g ${F};`, q: { f, u, given: { C, m }, want: ['V'] } };
+  if (form < 0.7) return { m: 'sol', sb, t: `Πόσα g ${F} χρειάζονται για ${dn(V)} mL διαλύματος ${dn(C)} M;`, q: { f, u, given: { C, V }, want: ['m'] } };
+  return { m: 'sol', sb, t: `Πόσα mL διαλύματος ${F} ${dn(C)} M περιέχουν ${dn(m)} g ${F};`, q: { f, u, given: { C, m }, want: ['V'] } };
 }
 
 /** @param {string} grade @param {Rnd} rnd */
@@ -210,30 +214,30 @@ function phQuiz(grade, rnd) {
   if (mode === 'one') {
     const form = pick(rnd, ['sa', 'sb', 'wa', 'wb', 'sa2', 'ba', 'bb']);
     const C = pick(rnd, [0.1, 0.01, 0.001]);
-    if (form === 'sa') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος HCl ${num(C)} M.`, q: { mode, s: [{ f: 'HCl', C }] } };
-    if (form === 'sb') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος NaOH ${num(C)} M.`, q: { mode, s: [{ f: 'NaOH', C }] } };
-    if (form === 'sa2') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος Ca(OH)₂ ${num(C / 2)} M.`, q: { mode, s: [{ f: 'Ca(OH)2', C: C / 2 }] } };
+    if (form === 'sa') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος HCl ${dn(C)} M.`, q: { mode, s: [{ f: 'HCl', C }] } };
+    if (form === 'sb') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος NaOH ${dn(C)} M.`, q: { mode, s: [{ f: 'NaOH', C }] } };
+    if (form === 'sa2') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος Ca(OH)₂ ${dn(C / 2)} M.`, q: { mode, s: [{ f: 'Ca(OH)2', C: C / 2 }] } };
     const c = pick(rnd, [0.1, 0.2, 1]);
-    if (form === 'wa') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος CH₃COOH ${num(c)} M (K<sub>a</sub> = ${Kt}).`, q: { mode, K, s: [{ f: 'CH3COOH', C: c }] } };
-    if (form === 'wb') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος NH₃ ${num(c)} M (K<sub>b</sub> = ${Kt}).`, q: { mode, K, s: [{ f: 'NH3', C: c }] } };
-    if (form === 'ba') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος CH₃COONa ${num(c)} M (K<sub>a</sub> του CH₃COOH = ${Kt}).`, q: { mode, K, s: [{ f: 'CH3COONa', C: c }] } };
-    return { m: 'ph', t: `Να βρεθεί το pH διαλύματος NH₄Cl ${num(c)} M (K<sub>b</sub> της NH₃ = ${Kt}).`, q: { mode, K, s: [{ f: 'NH4Cl', C: c }] } };
+    if (form === 'wa') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος CH₃COOH ${dn(c)} M (K<sub>a</sub> = ${Kt}).`, q: { mode, K, s: [{ f: 'CH3COOH', C: c }] } };
+    if (form === 'wb') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος NH₃ ${dn(c)} M (K<sub>b</sub> = ${Kt}).`, q: { mode, K, s: [{ f: 'NH3', C: c }] } };
+    if (form === 'ba') return { m: 'ph', t: `Να βρεθεί το pH διαλύματος CH₃COONa ${dn(c)} M (K<sub>a</sub> του CH₃COOH = ${Kt}).`, q: { mode, K, s: [{ f: 'CH3COONa', C: c }] } };
+    return { m: 'ph', t: `Να βρεθεί το pH διαλύματος NH₄Cl ${dn(c)} M (K<sub>b</sub> της NH₃ = ${Kt}).`, q: { mode, K, s: [{ f: 'NH4Cl', C: c }] } };
   }
   if (mode === 'same') {
     const form = pick(rnd, ['ab', 'bb', 'ss']);
     const c1 = pick(rnd, [0.1, 0.2, 0.5]);
     const c2 = pick(rnd, [0.1, 0.2, 0.5]);
-    if (form === 'ab') return { m: 'ph', t: `Ένα διάλυμα περιέχει CH₃COOH ${num(c1)} M και CH₃COONa ${num(c2)} M (K<sub>a</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'CH3COOH', C: c1 }, { f: 'CH3COONa', C: c2 }] } };
-    if (form === 'bb') return { m: 'ph', t: `Ένα διάλυμα περιέχει NH₃ ${num(c1)} M και NH₄Cl ${num(c2)} M (K<sub>b</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'NH3', C: c1 }, { f: 'NH4Cl', C: c2 }] } };
-    return { m: 'ph', t: `Ένα διάλυμα περιέχει HCl 0,01 M και CH₃COOH ${num(c1)} M (K<sub>a</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'HCl', C: 0.01 }, { f: 'CH3COOH', C: c1 }] } };
+    if (form === 'ab') return { m: 'ph', t: `Ένα διάλυμα περιέχει CH₃COOH ${dn(c1)} M και CH₃COONa ${dn(c2)} M (K<sub>a</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'CH3COOH', C: c1 }, { f: 'CH3COONa', C: c2 }] } };
+    if (form === 'bb') return { m: 'ph', t: `Ένα διάλυμα περιέχει NH₃ ${dn(c1)} M και NH₄Cl ${dn(c2)} M (K<sub>b</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'NH3', C: c1 }, { f: 'NH4Cl', C: c2 }] } };
+    return { m: 'ph', t: `Ένα διάλυμα περιέχει HCl 0,01 M και CH₃COOH ${dn(c1)} M (K<sub>a</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'HCl', C: 0.01 }, { f: 'CH3COOH', C: c1 }] } };
   }
   const form = pick(rnd, ['sas', 'was', 'wbs']);
   const C = pick(rnd, [0.1, 0.2]);
   const V1 = pick(rnd, [50, 100]);
   const V2 = V1 * pick(rnd, [0.5, 1, 1.5]);
-  if (form === 'sas') return { m: 'ph', t: `Αναμειγνύουμε ${num(V1)} mL HCl ${num(C)} M με ${num(V2)} mL NaOH ${num(C)} M. Να βρεθεί το pH του διαλύματος.`, q: { mode, s: [{ f: 'HCl', C, V: V1 }, { f: 'NaOH', C, V: V2 }] } };
-  if (form === 'was') return { m: 'ph', t: `Αναμειγνύουμε ${num(V1)} mL CH₃COOH ${num(C)} M με ${num(V1 * 0.5)} mL NaOH ${num(C)} M (K<sub>a</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'CH3COOH', C, V: V1 }, { f: 'NaOH', C, V: V1 * 0.5 }] } };
-  return { m: 'ph', t: `Αναμειγνύουμε ${num(V1)} mL NH₃ ${num(C)} M με ${num(V1 * 0.5)} mL HCl ${num(C)} M (K<sub>b</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'NH3', C, V: V1 }, { f: 'HCl', C, V: V1 * 0.5 }] } };
+  if (form === 'sas') return { m: 'ph', t: `Αναμειγνύουμε ${dn(V1)} mL HCl ${dn(C)} M με ${dn(V2)} mL NaOH ${dn(C)} M. Να βρεθεί το pH του διαλύματος.`, q: { mode, s: [{ f: 'HCl', C, V: V1 }, { f: 'NaOH', C, V: V2 }] } };
+  if (form === 'was') return { m: 'ph', t: `Αναμειγνύουμε ${dn(V1)} mL CH₃COOH ${dn(C)} M με ${dn(V1 * 0.5)} mL NaOH ${dn(C)} M (K<sub>a</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'CH3COOH', C, V: V1 }, { f: 'NaOH', C, V: V1 * 0.5 }] } };
+  return { m: 'ph', t: `Αναμειγνύουμε ${dn(V1)} mL NH₃ ${dn(C)} M με ${dn(V1 * 0.5)} mL HCl ${dn(C)} M (K<sub>b</sub> = ${Kt}). Να βρεθεί το pH.`, q: { mode, K, s: [{ f: 'NH3', C, V: V1 }, { f: 'HCl', C, V: V1 * 0.5 }] } };
 }
 
 const GEN = { eq: eqQuiz, rx: rxQuiz, sub: subQuiz, sol: solQuiz, ph: phQuiz };

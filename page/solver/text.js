@@ -18,6 +18,19 @@ const SUP = '⁰¹²³⁴⁵⁶⁷⁸⁹';
 const sup = (t) => t.replace(/[0-9-]/g, (c) => (c === '-' ? '⁻' : SUP[Number(c)]));
 
 /**
+ * Rounds to p significant digits, half up on the decimal digits (0.2125 → 0.213), after the binary
+ * noise of the last places is dropped at 15 digits.
+ * @param {number} x @param {number} p
+ */
+function round(x, p) {
+  const [m, e] = Math.abs(x).toExponential(14).split('e');
+  const d = m.replace('.', '');
+  let keep = BigInt(d.slice(0, p));
+  if (Number(d[p] || '0') >= 5) keep += 1n;
+  return Math.sign(x) * Number(keep + 'e' + (Number(e) - p + 1));
+}
+
+/**
  * Number text of the solver: precision p significant digits (trailing zeros dropped), decimal
  * comma, minus sign "−"; magnitudes of 10⁶ and more or below 10⁻³ as m·10ⁿ (10ⁿ when m is 1);
  * "–" for a value that is not finite, "0" below 10⁻¹⁵.
@@ -28,8 +41,8 @@ const sup = (t) => t.replace(/[0-9-]/g, (c) => (c === '-' ? '⁻' : SUP[Number(c
 export function num(x, p = 4) {
   if (typeof x !== 'number' || !Number.isFinite(x)) return '–';
   if (Math.abs(x) < 1e-15) return '0';
-  const digits = Math.max(1, Math.min(21, Math.round(p)));
-  const r = Number(x.toPrecision(digits));
+  const digits = Math.max(1, Math.min(15, Math.round(p)));
+  const r = round(x, digits);
   const a = Math.abs(r);
   let t;
   if (a >= 1e6 || a < 1e-3) {

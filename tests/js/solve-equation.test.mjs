@@ -52,6 +52,9 @@ test('reactants alone: the products come from the virtual beaker', () => {
     ['AgNO3 + NaCl', ['AgNO3', 'NaCl'], ['AgCl', 'NaNO3'], [1, 1, 1, 1]],
     ['Na2CO3 + HCl', ['Na2CO3', 'HCl'], ['NaCl', 'CO2', 'H2O'], [1, 2, 2, 1, 1]],
     ['NaOH + H2SO4', ['NaOH', 'H2SO4'], ['Na2SO4', 'H2O'], [2, 1, 1, 2]],
+    // Three proton transfers in a row are one neutralisation.
+    ['H3PO4 + NaOH', ['H3PO4', 'NaOH'], ['Na3PO4', 'H2O'], [1, 3, 1, 3]],
+    ['Na + H2O', ['Na', 'H2O'], ['NaOH', 'H2'], [2, 2, 2, 1]],
   ];
   for (const [text, L, R, k] of rows) {
     const E = Solve.equation(text);

@@ -36,6 +36,9 @@ test('every practice problem of every grade and mode is solved without failure',
           assert.ok(Q.q.E.k.every((k) => Number.isInteger(k) && k > 0), where);
           assert.ok(!/\d+ /.test(Solve.skel(Q.q.E)), `${where}: the skeleton shows no coefficient`);
         } else assert.ok(Q.t.length > 20, where);
+        // The statement shows every datum exactly as the record holds it.
+        const data = mode === 'rx' ? Q.q.given.flatMap((g) => [g.v, g.v2]) : mode === 'ph' ? Q.q.s.flatMap((x) => [x.C, x.V]) : Object.values(Q.q.given || {});
+        for (const v of data.filter((x) => x !== undefined)) assert.ok(Q.t.includes(Solve.num(v, 6)), `${where}: the statement lacks ${v}`);
         seen.add(JSON.stringify(Q.q));
       }
       // Random, not one fixed problem.

@@ -17,7 +17,7 @@ test('number text of the solver', () => {
     [0.001, undefined, '0,001'], [0.00025, undefined, '2,5·10⁻⁴'], [1e-5, undefined, '10⁻⁵'], [-1e-5, undefined, '−10⁻⁵'],
     [6.022e23, undefined, '6,022·10²³'], [1e6, undefined, '10⁶'], [999999, undefined, '10⁶'], [999949, undefined, '999900'],
     [0.00099996, undefined, '0,001'], [2.8797, 3, '2,88'], [11.1249, 4, '11,12'], [NaN, undefined, '–'],
-    [Infinity, undefined, '–'], [1e-16, undefined, '0'], [-0, undefined, '0'], [7, 3, '7'], [1.5055e23, 3, '1,51·10²³'],
+    [0.2125, 3, '0,213'], [2.675, 3, '2,68'], [Infinity, undefined, '–'], [1e-16, undefined, '0'], [-0, undefined, '0'], [7, 3, '7'], [1.5055e23, 3, '1,51·10²³'],
   ];
   for (const [x, p, t] of rows) assert.equal(Solve.num(x, p), t, `num(${x}, ${p})`);
 });
