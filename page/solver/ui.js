@@ -108,11 +108,9 @@ function solve() {
 /** The equation of the stoichiometry form, read (and completed) from what was typed. */
 function readEquation() {
   const E = Solve.equation(B.draft);
+  // The roles belong to the substances of one equation: another equation starts without them.
+  if (!B.q.E || plainEq(B.q.E) !== plainEq(E)) B.q = { E: null, given: [], want: [] };
   B.q.E = { L: E.L, R: E.R, k: E.k };
-  const n = E.L.length + E.R.length;
-  B.q.given = (B.q.given || []).filter((g) => g.i < n);
-  B.q.want = (B.q.want || []).filter((w) => w.i < n);
-  if (B.q.pur) B.q.pur = [].concat(B.q.pur).filter((p) => p.i < n);
   B.draft = plainEq(E);
   return E;
 }
