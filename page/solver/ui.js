@@ -6,6 +6,8 @@ import { Level } from '../frame/level.js';
 import { Nav } from '../frame/nav.js';
 import { css } from './ui-style.js';
 import { chem } from './text.js';
+import { escapeHtml as esc } from '../lib/html.js';
+import { clone as copy } from '../lib/clone.js';
 
 /** Mode labels, in the order a grade's `lys` lists them. */
 const MODES = { eq: 'Ισοστάθμιση', rx: 'Στοιχειομετρία', sub: 'Ουσία', sol: 'Διαλύματα', ph: 'pH' };
@@ -22,7 +24,6 @@ const QTY = {
 };
 const PH = { one: 'Ένα διάλυμα', same: 'Δύο ουσίες στο ίδιο διάλυμα', mix: 'Ανάμειξη οξέος με βάση' };
 
-const esc = (t) => String(t ?? '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 /** A number typed with a decimal comma or point; null when empty or unreadable. */
 const readNum = (t) => {
   const s = String(t ?? '').trim().replace(',', '.');
@@ -62,8 +63,6 @@ function tick() {
   if (ws && typeof ws.tick === 'function') ws.tick();
 }
 
-/** A deep copy of plain data, so that no caller shares the bench's record. */
-const copy = (x) => (x === undefined ? undefined : JSON.parse(JSON.stringify(x)));
 
 /** The state record: mode, sub-mode (sol only) and the problem's data. */
 function get() {
