@@ -317,3 +317,25 @@ test('heat of dissolving: lye warms the water, ammonium nitrate cools it', () =>
     assert.ok(res.rep.dT > lo && res.rep.dT < hi, id + ': ' + res.rep.dT);
   }
 });
+
+test('a few drops of base into a metal salt give its hydroxide; the salt on its own stays clear', () => {
+  const cases = [
+    // [steps, solid or null, pH range]
+    [[['cuso4', 20], ['naoh', 1]], 'CuOH2', [4.6, 5.0]],
+    [[['fecl3', 20], ['naoh', 3]], 'FeOH3', [1.9, 2.5]],
+    [[['alcl3', 20], ['naoh', 1]], 'AlOH3', [3, 3.6]],
+    [[['alcl3', 20], ['nh3', 1]], 'AlOH3', [3, 3.6]],
+    [[['cuso4', 20]], null, [4.5, 5]],
+    [[['fecl3', 20]], null, [1.4, 1.8]],
+    [[['alcl3', 20]], null, [2.6, 3.1]],
+    // acid that takes the base back leaves the salt clear again
+    [[['cuso4', 20], ['hcl', 5], ['naoh', 1]], null, [2, 2.4]],
+  ];
+  for (const [steps, solid, [lo, hi]] of cases) {
+    const { st } = run(steps);
+    const name = steps.map((s) => s.join(' ')).join(' + ');
+    const solids = Object.keys(st.eq.s);
+    assert.deepEqual(solids, solid ? [solid] : [], name);
+    assert.ok(st.eq.pH > lo && st.eq.pH < hi, `${name}: pH ${st.eq.pH}`);
+  }
+});

@@ -195,11 +195,14 @@ test('visibility rules: which solids a student sees', () => {
     ['CaSO4 holding 0.75 % of its ions', { Ca: 0.000505, Cl: 0.00101, Na: 0.00101, SO4: 0.000505 }, 0.1, 25, null, 'CaSO4', true, false],
     ['the same CaSO4 already present', { Ca: 0.000505, Cl: 0.00101, Na: 0.00101, SO4: 0.000505 }, 0.1, 25, { CaSO4: 1 }, 'CaSO4', true, true],
     ['CaSO4 holding 5 %', { Ca: 0.00053, Cl: 0.00106, Na: 0.00106, SO4: 0.00053 }, 0.1, 25, null, 'CaSO4', true, true],
-    ['Fe(OH)3 holding 3 % below pH 5', { Fe3: 0.001, Cl: 0.003, Na: 0.0012, H: -0.0012 }, 0.1, 25, null, 'FeOH3', true, false],
-    ['Fe(OH)3 holding 18 % at pH 2.6 dissolves in the acid', { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 }, 0.1, 25, null, 'FeOH3', true, false],
-    ['the same at 60 °C stays', { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 }, 0.1, 60, null, 'FeOH3', true, true],
+    // a hydroxide that added base makes is a precipitate however acid the solution stays
+    ['Fe(OH)3 that NaOH makes, holding 3 % below pH 5', { Fe3: 0.001, Cl: 0.003, Na: 0.0012, H: -0.0012 }, 0.1, 25, null, 'FeOH3', true, true],
+    ['Fe(OH)3 that NaOH makes, holding 18 % at pH 2.6', { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 }, 0.1, 25, null, 'FeOH3', true, true],
     ['the same already present stays', { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 }, 0.1, 25, { FeOH3: 1 }, 'FeOH3', true, true],
-    ['Al(OH)3 holding 6 % at pH 3.7', { Al: 0.001, Cl: 0.003, Na: 0.0002, H: -0.0002 }, 0.1, 25, null, 'AlOH3', true, false],
+    ['Al(OH)3 that NaOH makes, holding 6 % at pH 3.7', { Al: 0.001, Cl: 0.003, Na: 0.0002, H: -0.0002 }, 0.1, 25, null, 'AlOH3', true, true],
+    ['Cu(OH)2 that a little NaOH makes in CuSO4', { Cu: 0.01, SO4: 0.01, Na: 0.001, H: -0.001 }, 0.021, 25, null, 'CuOH2', true, true],
+    // while a salt on its own only hydrolyses to a trace that no student sees
+    ['the hydrolysis trace of CuSO4 on its own', { Cu: 0.1, SO4: 0.1 }, 0.1, 25, null, 'CuOH2', true, false],
     ['Al(OH)3 holding 12.5 % at pH 3.7', { Al: 0.001, Cl: 0.003, Na: 0.0004, H: -0.0004 }, 0.1, 25, null, 'AlOH3', true, true],
     ['Zn(OH)2 with hydroxide over 4 per Zn', { Zn: 0.001, SO4: 0.001, Na: 0.0041, H: -0.0041 }, 0.1, 25, null, 'ZnOH2', true, false],
     ['Zn(OH)2 with hydroxide under 4 per Zn', { Zn: 0.001, SO4: 0.001, Na: 0.0039, H: -0.0039 }, 0.1, 25, null, 'ZnOH2', true, true],

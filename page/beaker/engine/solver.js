@@ -513,6 +513,20 @@ function traceStart(P) {
   return trace ? start : null;
 }
 
+/** Protons each basic component can take before the solution turns acid (HCO₃⁻/CO₂, NH₄⁺, CH₃COOH, …). */
+const BASE_PROTONS = { CO3: 2, SO3: 2, PO4: 3, NH3: 1, Ac: 1, CrO4: 1 };
+
+/**
+ * Whether the beaker holds more base than acid: hydroxide, carbonate, ammonia or a basic salt beyond
+ * the protons poured with it. A salt solution on its own holds none.
+ * @param {(id: string) => number} tot
+ */
+function baseAdded(tot) {
+  let b = -tot('H');
+  for (const [id, n] of Object.entries(BASE_PROTONS)) b += n * tot(id);
+  return b > 1e-9;
+}
+
 /** Hydroxides that redissolve in excess base (the candidates for leaving as hydroxo complexes). */
 const AMPHOTERIC = new Set(['AlOH3', 'ZnOH2', 'PbOH2', 'CrOH3']);
 
@@ -531,6 +545,7 @@ export function equilibrate(totals, V, t, flags, seed) {
   /** @type {Set<string>} */
   const exclude = new Set();
   const tot = (/** @type {string} */ id) => totals[id] ?? 0;
+  const based = baseAdded(tot);
   /** @type {Speciation} */
   let res = equil(totals, V, t, flags, exclude);
   for (let pass = 0; pass < 4; pass++) {
@@ -547,9 +562,11 @@ export function equilibrate(totals, V, t, flags, seed) {
       let f = 0;
       for (const k in c) if (k !== 'H') f = Math.max(f, (res.s[id] * c[k]) / tot(k));
       const hydroxide = (c.H ?? 0) < 0;
-      if (f < (hydroxide && res.pH < 5 ? 0.12 : 0.01)) exclude.add(id);
+      // A salt on its own hydrolyses to a trace of hydroxide that no student sees; a hydroxide that
+      // added base makes is a real precipitate, however acid the solution stays.
+      if (f < (hydroxide && res.pH < 5 && !based ? 0.12 : 0.01)) exclude.add(id);
       else if (id === 'Ag2O' && tot('CO3') > 0.3 * tot('Ag') && res.pH < 12) exclude.add(id);
-      else if (f < 0.5 && (hydroxide || 'PO4' in c) && res.pH < 3.5 && t < 60) acid.push(id);
+      else if (!based && f < 0.5 && (hydroxide || 'PO4' in c) && res.pH < 3.5 && t < 60) acid.push(id);
       else if (AMPHOTERIC.has(id) && (res.aq.OH ?? 0) > 0.005) base.push(id);
     }
     const excess = -tot('H');
