@@ -128,7 +128,8 @@ function cathodeWhy(st, k, pH) {
     const active = ACTIVE.filter((x) => (st.T[x] || 0) > 1e-5);
     if (active.length) {
       const ions = active.map((x) => show(x)).join(', ');
-      return `Τα ιόντα ${ions} είναι ιόντα δραστικών μετάλλων και δεν ανάγονται σε υδατικό διάλυμα: στην κάθοδο ελευθερώνεται υδρογόνο.`;
+      const metals = active.length > 1 ? 'δραστικών μετάλλων' : 'δραστικού μετάλλου';
+      return `Τα ιόντα ${ions} είναι ιόντα ${metals} και δεν ανάγονται σε υδατικό διάλυμα: στην κάθοδο ελευθερώνεται υδρογόνο.`;
     }
     return pH < 5 ? 'Στην κάθοδο ανάγονται τα H⁺.' : 'Στην κάθοδο ανάγεται το ίδιο το νερό: δίνει υδρογόνο και ιόντα OH⁻.';
   }
@@ -242,6 +243,7 @@ export function drawEly(root, Y, allowed) {
   const cur = Electro.current(Y.st, Y.an, Y.U);
   const flows = (cur.I || 0) > FLOWS;
   svg($('ely-svg'), picture(Y, cur, flows));
+  $('ely-svg').setAttribute('aria-label', `Ηλεκτρόλυση: ${Y.r.name}, άνοδος ${Y.an}, ${num(Y.U, 1)} V`);
   $('ely-mi').textContent = num(flows ? cur.I || 0 : 0, 2) + ' A';
   $('ely-mt').textContent = duration(Y.t);
   $('ely-mp').textContent = num(Y.st.eq.pH, 1);

@@ -85,6 +85,9 @@ function picture(G) {
   return { c, body: parts.join('') };
 }
 
+/** A standard potential with its sign, as tables print it. @param {number} E V */
+const signed = (E) => (E > 0 ? '+' : '') + num(E, 2);
+
 /** The explanation of the cell. @param {any} G @param {import('../electro.js').Cell} c */
 function explanation(G, c) {
   if (c.dead) {
@@ -100,7 +103,7 @@ function explanation(G, c) {
   ];
   const why = same
     ? 'Ίδιο μέταλλο, διαφορετική συγκέντρωση: το ρεύμα υπάρχει μόνο επειδή τα δύο διαλύματα τείνουν να εξισωθούν.'
-    : `${cap(ARTICLE[c.an.m][0])} (E° = ${num(Vintrix.HALF[c.an.m].E, 2)} V) έχει μικρότερο κανονικό δυναμικό από ${ARTICLE[c.ca.m][1]} (E° = ${num(Vintrix.HALF[c.ca.m].E, 2)} V): δίνει ευκολότερα ηλεκτρόνια, γι' αυτό είναι η άνοδος.`;
+    : `${cap(ARTICLE[c.an.m][0])} (E° = ${signed(Vintrix.HALF[c.an.m].E)} V) έχει μικρότερο κανονικό δυναμικό αναγωγής από ${ARTICLE[c.ca.m][1]} (E° = ${signed(Vintrix.HALF[c.ca.m].E)} V): δίνει ευκολότερα ηλεκτρόνια, γι’ αυτό είναι η άνοδος.`;
   lines.push(`<p class="el-why">${why} Τα ηλεκτρόνια πάνε από την άνοδο στην κάθοδο μέσα από το σύρμα, και τα ιόντα της γέφυρας κρατούν τα διαλύματα ουδέτερα.</p>`);
   if (Math.abs(c.E - c.E0) > 0.0049) lines.push(`<p class="el-note">Με 1 M παντού θα ήταν ${volts(c.E0)}.</p>`);
   if (!same && [c.an.m, c.ca.m].some((m) => m === 'Al' || m === 'Mg')) {
@@ -147,6 +150,7 @@ export function drawGal(root, G) {
   }
   const { c, body } = picture(G);
   svg($('elg-svg'), body);
+  $('elg-svg').setAttribute('aria-label', `Το γαλβανικό στοιχείο ${G.A.m}–${G.B.m}: ${volts(c.E)}`);
   $('elg-ex').innerHTML = explanation(G, c);
   $('elg-res').textContent = G.t > 0
     ? `Δούλεψε ${duration(G.t)}. Ηλεκτρόδια: Α (${G.A.m}) ${mass(grams(G.A))}, Β (${G.B.m}) ${mass(grams(G.B))}.`
