@@ -187,6 +187,16 @@ test('grade b: three baths in water, graphite at 9 V, short texts', () => fresh(
   assert.deepEqual(page.errors, []);
 }));
 
+test('a deep link to grade b at load opens the reduced bench on its first bath', () => fresh(async ctx => {
+  const page = await open(ctx, env.server.url + '#/b/ilektrolysi');
+  assert.equal(await page.evaluate(() => location.hash), '#ilektrolysi');
+  assert.deepEqual(await page.evaluate(() => ElUI.getY()), { i: 1, an: 'C', U: 9, ind: false });
+  assert.equal(await page.$eval(Y + '#ely-b [aria-pressed="true"]', b => b.textContent), 'H₂SO₄ σε νερό');
+  assert.equal(await txt(page, Y + '.el-eq'), '2 H₂O → 2 H₂↑ + O₂↑');
+  assert.equal(await page.isVisible(Y + '#ely-u'), false);
+  assert.deepEqual(page.errors, []);
+}));
+
 test('links and the registry reach both benches; the worksheet tick runs after each drawing', () => fresh(async ctx => {
   const page = await open(ctx, env.server.url + '#/l3/potiri');
   const got = await page.evaluate(() => {
