@@ -2,11 +2,11 @@
 
 namespace package {
 
-// The key pair's secret half stays with the maker's release tooling; this is the public half, in
-// the form minisign writes it (comment line and key line), base64-encoded.
+// The release key pair's public half, in the form minisign writes it (comment line and key line),
+// base64-encoded. The secret half signs releases and never enters the repository.
 const std::string_view kUpdatePublicKey =
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMUJDMTZFNzAzNTlEMTUyMQpSV1FoRlowMWNHN0"
-    "JHN2VtbVBJcFJGZzR5VGZDdWVDcytaWUs3dWJpTys0U216VFpoY2JFaWVVVAo=";
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgRThCODlBM0NDQUZDM0U5QQpSV1NhUHZ6S1BKcTQ2S0"
+    "poNlFSdEFNNEF5RWI5RlpCSkZHVHJubmtuK1prTy9DZHp0WkxaRVgzcwo=";
 
 std::string SemVer::text() const {
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);

@@ -14,6 +14,8 @@ namespace package {
 inline constexpr std::string_view kUpdateServer = "https://updates.qendo.gr";
 inline constexpr std::string_view kUpdatePath = "/vintrelle/update.json";
 inline constexpr std::string_view kDownloadServer = "https://downloads.qendo.gr";
+// Where a user takes a release by hand (the update card offers it when an installation fails).
+inline constexpr std::string_view kDownloadPage = "https://downloads.qendo.gr/vintrelle";
 inline constexpr std::string_view kMakerWebAddress = "qendo.gr";
 inline constexpr std::string_view kMakerName = "Qendo";
 inline constexpr std::string_view kPublicSite = "https://vintrelle.qendo.gr";

@@ -13,6 +13,7 @@
 #include "shell/files.h"
 #include "shell/origins.h"
 #include "shell/run.h"
+#include "shell/update_commands.h"
 #include "shell/windows.h"
 
 namespace shell {
@@ -56,22 +57,6 @@ CommandResult pdf_page_task(const platform::Invoke& call) {
         return std::unexpected(dialog.error());
     if (auto open = platform::required_arg<bool>(call, "open"); !open)
         return std::unexpected(open.error());
-    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
-    return unavailable(call);
-}
-
-CommandResult update_check_task(const platform::Invoke& call) {
-    if (auto pending = platform::state_arg<update::Pending>(call, "pending"); !pending)
-        return std::unexpected(pending.error());
-    if (auto automatic = platform::required_arg<bool>(call, "auto"); !automatic)
-        return std::unexpected(automatic.error());
-    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
-    return unavailable(call);
-}
-
-CommandResult update_install_task(const platform::Invoke& call) {
-    if (auto pending = platform::state_arg<update::Pending>(call, "pending"); !pending)
-        return std::unexpected(pending.error());
     if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
     return unavailable(call);
 }
@@ -147,9 +132,9 @@ CommandResult run_task_command(Command command, const platform::Invoke& call) {
         case Command::pdf_page:
             return pdf_page_task(call);
         case Command::update_check:
-            return update_check_task(call);
+            return update_check(call);
         case Command::update_install:
-            return update_install_task(call);
+            return update_install(call);
         default:
             return unavailable(call);
     }

@@ -95,7 +95,10 @@ void run(std::vector<std::string> args, Services services) {
 
     if (!builder.manage(std::make_shared<Opened>()))
         fatal("state vintrelle::shell::Opened is already managed");
-    if (!builder.manage(std::make_shared<update::Pending>()))
+    auto pending = services.updater
+                       ? std::make_shared<update::Pending>(std::move(*services.updater))
+                       : std::make_shared<update::Pending>();
+    if (!builder.manage(std::move(pending)))
         fatal("state vintrelle::update::Pending is already managed");
 
     builder.on_command([](platform::Invoke& call) { return dispatch_command(call); });

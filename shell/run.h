@@ -1,6 +1,7 @@
 #pragma once
 // The program's start: the mode switch, the command-line documents, and the GUI start.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,24 +11,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/opener.h"
-
-namespace update {
-
-// An update found by a check and not yet installed: what is needed to download and install it.
-struct Offer {
-    std::string version;
-    std::string notes;
-    std::string url;
-    std::string signature;
-};
-
-// Managed state: the update found by the last check, none at start.
-struct Pending {
-    std::mutex mutex;
-    std::optional<Offer> offer;
-};
-
-}  // namespace update
+#include "shell/update/updater.h"
 
 namespace shell {
 
@@ -50,6 +34,7 @@ struct Services {
     std::shared_ptr<platform::Dialogs> dialogs;
     std::shared_ptr<platform::Opener> opener;
     std::function<void(const platform::AppHandle&)> on_built;  // may be empty
+    std::optional<update::Settings> updater;                   // none: the configuration record's
 };
 
 // Main thread. The GUI start; ends the process when the event loop ends (exit code of the loop) or

@@ -4,6 +4,7 @@ window.__KX_APP__ = {
   product: 'Vintrelle',
   title: 'Vintrelle',
   site: 'https://vintrelle.qendo.com',
+  download: 'https://downloads.qendo.gr/vintrelle',
   version: '0.1.6',
   file: { ext: 'pexa', name: 'Πείραμα Vintrelle' },
 };

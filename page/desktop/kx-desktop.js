@@ -254,9 +254,116 @@
   } catch (e) { /* keep the browser's */ }
 
   // Updates: the shell answers only the window "main"; automatic checks stay silent.
+  var DOWNLOAD = APP.download || '';
+  var UCSS = [
+    '.kxu{position:fixed;right:16px;bottom:16px;z-index:2147482000;width:min(360px,calc(100vw - 32px));box-sizing:border-box;background:#fff;color:#141826;border-radius:14px;box-shadow:0 12px 36px rgba(0,0,0,.28);padding:14px 16px;font:14px/1.45 system-ui,sans-serif}',
+    '.kxu b{display:block;font-size:15px;margin:0 0 4px}',
+    '.kxu p{margin:0 0 6px;color:#4a5570}',
+    '.kxu .kxu-notes{white-space:pre-wrap;max-height:120px;overflow:auto}',
+    '.kxu-row{display:flex;justify-content:flex-end;gap:8px;margin-top:10px}',
+    '.kxu button{font:inherit;padding:7px 13px;border-radius:9px;border:1px solid #c9cfdc;background:#f4f6fa;color:inherit;cursor:pointer}',
+    '.kxu button.kxu-ok{background:#2f6fde;border-color:#2f6fde;color:#fff}',
+    '.kxu-bar{height:6px;border-radius:3px;background:#e3e7ef;overflow:hidden}',
+    '.kxu-bar i{display:block;height:100%;width:0;background:#2f6fde;transition:width .2s}',
+    '.kxu .bad{color:#b3261e}',
+    '@media (prefers-color-scheme:dark){.kxu{background:#1d2230;color:#e8ecf4}.kxu p{color:#a9b3c8}.kxu button{background:#2a3142;border-color:#3a4256}.kxu-bar{background:#2a3142}}',
+  ].join('\n');
+  var MiB = 1048576;
+  var card = null;
+  var status = null; // the install card's status line
+  var bar = null; // the install card's progress bar
   var checking = false;
+  var installing = false;
+
+  function updateCard() {
+    if (!document.getElementById('kxu-css')) {
+      var st = document.createElement('style');
+      st.id = 'kxu-css';
+      st.textContent = UCSS;
+      (document.head || document.documentElement).appendChild(st);
+    }
+    if (!card) {
+      card = document.createElement('div');
+      card.className = 'kxu';
+      card.setAttribute('role', 'status');
+      (document.body || document.documentElement).appendChild(card);
+    }
+    card.textContent = '';
+    status = bar = null;
+    return card;
+  }
+
+  function closeCard() {
+    if (card) card.remove();
+    card = status = bar = null;
+  }
+
+  function part(parent, tag, cls, text) {
+    var e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (text != null) e.textContent = text;
+    parent.appendChild(e);
+    return e;
+  }
+
+  function buttons(parent, list) {
+    var row = part(parent, 'div', 'kxu-row');
+    return list.map(function (b) {
+      var btn = part(row, 'button', b[2] || '', b[0]);
+      btn.type = 'button';
+      btn.addEventListener('click', b[1]);
+      return btn;
+    });
+  }
+
+  function showOffer(version, notes) {
+    var c = updateCard();
+    part(c, 'b', '', 'Νέα έκδοση ' + version);
+    part(c, 'p', '', 'Υπάρχει νεότερη έκδοση του ' + (APP.title || 'προγράμματος') + ' (έχετε την ' + (APP.version || 'παλιότερη') +
+      '). Με την ενημέρωση η εφαρμογή κλείνει και ξανανοίγει: αποθηκεύστε πρώτα ό,τι δουλεύετε.');
+    if (notes) part(c, 'p', 'kxu-notes', notes);
+    var b = buttons(c, [['Αργότερα', closeCard], ['Ενημέρωση', function () {
+      install(version);
+    }, 'kxu-ok']]);
+    b[1].focus();
+  }
+
+  function install(version) {
+    var c = updateCard();
+    part(c, 'b', '', 'Ενημέρωση στην έκδοση ' + version);
+    var line = status = part(c, 'p', '', 'Κατεβαίνει…');
+    bar = part(part(c, 'div', 'kxu-bar'), 'i');
+    installing = true;
+    invoke('update_install', {}).then(function () {
+      installing = false;
+      line.textContent = 'Η εφαρμογή ξανανοίγει…';
+    }, function (e) {
+      installing = false;
+      var f = updateCard();
+      part(f, 'b', '', 'Η ενημέρωση δεν έγινε');
+      part(f, 'p', 'bad', errText(e));
+      part(f, 'p', '', 'Μπορείτε να κατεβάσετε τη νέα έκδοση από το ' + DOWNLOAD.replace(/^[a-z][\w+.-]*:\/\//i, '') + '.');
+      buttons(f, [['Κλείσιμο', closeCard], ['Σελίδα λήψης', function () {
+        openPage(DOWNLOAD);
+        closeCard();
+      }, 'kxu-ok']]);
+    });
+  }
+
+  function updateProgress(got, total) {
+    if (!bar || !status) return;
+    if (total != null) {
+      var p = Math.min(100, Math.round(got * 100 / (total || 1)));
+      bar.style.width = p + '%';
+      status.textContent = p < 100 ? 'Κατεβαίνει… ' + p + '%' : 'Εγκαθίσταται…';
+    } else {
+      status.textContent = 'Κατεβαίνει… ' + (got / MiB).toFixed(1) + ' MB';
+    }
+  }
+
   function checkUpdate(manual) {
-    if (checking) return;
+    // An installation under way keeps its card: an offer arriving now would replace its progress.
+    if (checking || installing) return;
     checking = true;
     invoke('update_check', { auto: !manual }).then(function (offer) {
       checking = false;
@@ -266,7 +373,7 @@
         }
         return;
       }
-      // An offer [version, notes] is shown by the update card, which is not part of this script yet.
+      showOffer(offer[0], offer[1]);
     }, function (e) {
       checking = false;
       if (manual) {
@@ -278,6 +385,7 @@
     toSite: toSite,
     message: message,
     checkUpdate: checkUpdate,
+    updateProgress: updateProgress,
   };
   window.KxDesktop = {
     app: APP,

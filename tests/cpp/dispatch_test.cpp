@@ -56,7 +56,10 @@ class DispatchTest : public ::testing::Test {
     void SetUp() override {
         app = std::make_shared<FakeApp>();
         app->manage(std::make_shared<shell::Opened>());
-        app->manage(std::make_shared<update::Pending>());
+        // No address: an update check fails at once instead of reaching out.
+        update::Settings updates = update::configured_settings();
+        updates.endpoints.clear();
+        app->manage(std::make_shared<update::Pending>(std::move(updates)));
         auto made = app->open_window({.label = "main",
                                       .url = platform::WindowUrl::app("index.html"),
                                       .title = "Vintrelle",
@@ -268,12 +271,11 @@ TEST_F(DispatchTest, TaskCommandsReadArgumentsThenCheckTheCaller) {
 }
 
 TEST_F(DispatchTest, UnbuiltTaskCommandsFailWithAClearTextNeverASuccess) {
-    for (std::string command : {"open_file", "pdf_page", "update_check"}) {
+    for (std::string command : {"open_file", "pdf_page"}) {
         nlohmann::json args =
-            command == "open_file" ? nlohmann::json{{"extensions", {"pexa"}}}
-            : command == "pdf_page"
-                ? nlohmann::json{{"name", "x"}, {"dialog", false}, {"open", false}}
-                : nlohmann::json{{"auto", false}};
+            command == "open_file"
+                ? nlohmann::json{{"extensions", {"pexa"}}}
+                : nlohmann::json{{"name", "x"}, {"dialog", false}, {"open", false}};
         std::shared_ptr<CaptureSink> sink;
         ASSERT_TRUE(call(command, args, sink));
         auto answer = sink->wait();

@@ -87,6 +87,10 @@ describe('page commands in the running application', () => {
         assert.equal(kind, 'ok', JSON.stringify(value));
         assert.deepEqual(Object.keys(value), ['enabled', 'error', 'exe', 'key', 'listening', 'name', 'port']);
         assert.equal(value.listening, false);
+      } else if (command === 'update_check') {
+        assert.deepEqual([kind, value], ['err', 'no update address is configured']);
+      } else if (command === 'update_install') {
+        assert.deepEqual([kind, value], ['err', 'no update to install: check first']);
       } else {
         assert.deepEqual([kind, value], ['err', `${command} is not available in this build`], command);
       }

@@ -101,7 +101,7 @@ test('in the shell: desktop-app on the root, no service worker, no share sheet, 
   }));
   assert.deepEqual(got, {
     cls: true, workers: 0, register: { native: 0, page: 1 }, share: ['undefined', undefined],
-    desktop: ['checkUpdate', 'message', 'toSite'], kx: ['app', 'message', 'toSite'], app: true,
+    desktop: ['checkUpdate', 'message', 'toSite', 'updateProgress'], kx: ['app', 'message', 'toSite'], app: true,
   });
 }, { init: registerSpy }));
 

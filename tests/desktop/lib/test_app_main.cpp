@@ -1,6 +1,7 @@
 // The application as the desktop tests run it: the production start with the scripted dialogs and
 // the recording opener in place of the system's, and a control socket (VINTRELLE_TEST_CONTROL) on
-// which the harness runs page scripts and reads what the doubles saw.
+// which the harness runs page scripts and reads what the doubles saw. The update tests point the
+// updater at a server and a key of their own (VINTRELLE_TEST_UPDATE_ENDPOINT and _PUBKEY).
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,5 +40,14 @@ int main(int argc, char** argv) {
             }
             control = std::move(*server);
         }};
+    // No test reaches the maker's update server: without an address of its own the test
+    // application has none. The update tests serve their manifest on 127.0.0.1, signed with a key
+    // of their own.
+    services.updater = update::configured_settings();
+    services.updater->endpoints.clear();
+    if (const char* endpoint = std::getenv("VINTRELLE_TEST_UPDATE_ENDPOINT"); endpoint && *endpoint)
+        services.updater->endpoints = {endpoint};
+    if (const char* pubkey = std::getenv("VINTRELLE_TEST_UPDATE_PUBKEY"); pubkey && *pubkey)
+        services.updater->pubkey = pubkey;
     shell::run(std::move(args), std::move(services));
 }
