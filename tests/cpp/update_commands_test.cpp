@@ -108,7 +108,7 @@ class LocalServer {
             heads_.push_back(head);
             auto it = routes_.find(path);
             if (it == routes_.end())
-                reply = Reply{404, "not found"};
+                reply = Reply{.status = 404, .body = "not found"};
             else
                 reply = it->second;
         }
@@ -201,11 +201,12 @@ class UpdateCommands : public ::testing::Test {
             ASSERT_TRUE(
                 app_->open_window({.label = label, .url = platform::WindowUrl::app("index.html")}));
         offer("0.1.7", server_.url("/p"), release_->signature);
-        server_.route("/p", {200, release_->package});
+        server_.route("/p", {.status = 200, .body = release_->package});
     }
 
     void offer(const std::string& version, const std::string& url, const std::string& signature) {
-        server_.route("/vintrelle/update.json", {200, manifest_for(version, url, signature)});
+        server_.route("/vintrelle/update.json",
+                      {.status = 200, .body = manifest_for(version, url, signature)});
     }
 
     shell::CommandResult call(const std::string& command, nlohmann::json args,
@@ -258,11 +259,11 @@ TEST_F(UpdateCommands, ACheckThatFindsNothingClearsTheUpdateFoundBefore) {
 
 TEST_F(UpdateCommands, AFailedCheckSaysWhyAndLeavesTheUpdateFoundBefore) {
     ASSERT_TRUE(call("update_check", {{"auto", false}}));
-    server_.route("/vintrelle/update.json", {503, "busy"});
+    server_.route("/vintrelle/update.json", {.status = 503, .body = "busy"});
     auto failed = call("update_check", {{"auto", false}});
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), "Update check request failed with status: 503");
-    server_.route("/vintrelle/update.json", {200, "{not json"});
+    server_.route("/vintrelle/update.json", {.status = 200, .body = "{not json"});
     EXPECT_EQ(call("update_check", {{"auto", false}}).error(),
               "the update manifest is not valid JSON");
     EXPECT_TRUE(pending_->offer);
@@ -299,7 +300,7 @@ TEST_F(UpdateCommands, AServerThatIsDownGivesTheTransportText) {
 
 TEST_F(UpdateCommands, InstallTwiceAfterOneCheckFailsTheSecondTime) {
     ASSERT_TRUE(call("update_check", {{"auto", false}}));
-    server_.route("/p", {404, "gone"});
+    server_.route("/p", {.status = 404, .body = "gone"});
     auto first = call("update_install", nlohmann::json::object());
     ASSERT_FALSE(first);
     EXPECT_EQ(first.error(), "Download request failed with status: 404");
@@ -313,7 +314,7 @@ TEST_F(UpdateCommands, InstallTwiceAfterOneCheckFailsTheSecondTime) {
 TEST_F(UpdateCommands, ABadSignatureIsNeverInstalled) {
     std::string other = release_->package;
     other.back() ^= 1;
-    server_.route("/p", {200, other});
+    server_.route("/p", {.status = 200, .body = other});
     ASSERT_TRUE(call("update_check", {{"auto", false}}));
     auto failed = call("update_install", nlohmann::json::object());
     ASSERT_FALSE(failed);
@@ -332,7 +333,7 @@ TEST_F(UpdateCommands, ABadSignatureIsNeverInstalled) {
 }
 
 TEST_F(UpdateCommands, ADownloadCutShortLeavesNothingBehind) {
-    server_.route("/p", {200, release_->package, true, true});
+    server_.route("/p", {.status = 200, .body = release_->package, .cut = true});
     ASSERT_TRUE(call("update_check", {{"auto", false}}));
     auto failed = call("update_install", nlohmann::json::object());
     ASSERT_FALSE(failed);
@@ -343,7 +344,7 @@ TEST_F(UpdateCommands, ADownloadCutShortLeavesNothingBehind) {
 
 TEST_F(UpdateCommands, TheDownloadAsksForThePackageAndFollowsRedirects) {
     offer("0.1.7", server_.url("/moved"), release_->signature);
-    server_.route("/moved", {302, "", true, false, server_.url("/p")});
+    server_.route("/moved", {.status = 302, .location = server_.url("/p")});
     update::Updater updater = *update::Updater::build(pending_->settings);
     auto found = updater.check();
     ASSERT_TRUE(found && *found);
@@ -368,7 +369,7 @@ TEST_F(UpdateCommands, TheDownloadAsksForThePackageAndFollowsRedirects) {
 TEST_F(UpdateCommands, ADownloadWithoutLengthReportsTheFirstChunkThenEachMiB) {
     constexpr std::uint64_t kMiB = 1024 * 1024;
     const std::string body(2 * kMiB + 12345, 'z');
-    server_.route("/big", {200, body, false});
+    server_.route("/big", {.status = 200, .body = body, .with_length = false});
     update::Updater updater = *update::Updater::build(pending_->settings);
     std::vector<std::uint64_t> got;
     auto package =

@@ -74,6 +74,7 @@ class Control {
     const fail = (err) => { for (const w of this.waiting.splice(0)) w.reject(err); };
     socket.on('error', fail);
     socket.on('close', () => fail(new Error('the control socket closed (did the app exit?)')));
+    this.closed = new Promise((resolve) => socket.on('close', resolve));
   }
   request(message) {
     return new Promise((resolve, reject) => {
@@ -182,6 +183,16 @@ export class RunningApp {
       // A new web view's first empty document is complete at once; the page is not there yet.
       return state && state[1] === 'complete' && (url === undefined ? state[0] !== 'about:blank' : state[0] === url);
     }, { timeout, what: `the page of window ${window} to load` + (url ? ` at ${url}` : '') });
+  }
+
+  /**
+   * After the program started again in the same process (an installed update): waits until the
+   * connection to the old program has closed, connects to the new one and waits for its page.
+   */
+  async reconnected({ timeout = 30000 } = {}) {
+    await this.control.closed;
+    this.control = new Control(await connect(this.socketPath, timeout));
+    await this.waitForLoad('main', PAGE_URL, { timeout });
   }
 
   /** Asks the app to exit (code 0) and waits for the process to end. */
