@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -50,12 +51,10 @@ std::vector<std::string_view> lines(std::string_view text) {
 }  // namespace
 
 std::string key_id_text(const std::array<std::uint8_t, 8>& id) {
-    std::string text;
-    char digits[3];
-    for (std::size_t i = id.size(); i-- > 0;) {
-        std::snprintf(digits, sizeof digits, "%02X", id[i]);
-        text += digits;
-    }
+    std::uint64_t value = 0;
+    for (std::size_t i = id.size(); i-- > 0;) value = (value << 8) | id[i];
+    char text[17];
+    std::snprintf(text, sizeof text, "%" PRIX64, value);
     return text;
 }
 

@@ -30,7 +30,8 @@ std::expected<std::string, std::string> verify_signature(std::span<const std::ui
                                                          std::string_view signature,
                                                          const PublicKey& key);
 
-// Any thread. The key id as minisign prints it (upper-case hexadecimal, last byte first).
+// Any thread. The key id as minisign prints it (the little-endian number in upper-case
+// hexadecimal, without leading zeros).
 std::string key_id_text(const std::array<std::uint8_t, 8>& id);
 
 }  // namespace update

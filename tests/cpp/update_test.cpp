@@ -245,6 +245,9 @@ TEST_F(UpdateSignature, KeysReadAsMinisignWritesThem) {
     EXPECT_NE(file.find("minisign public key " + update::key_id_text(key("a").id)),
               std::string::npos)
         << file;
+    // As minisign prints it: no leading zeros.
+    EXPECT_EQ(update::key_id_text({0xC6, 0x0F, 0x03, 0xB9, 0x56, 0xC0, 0x24, 0x07}),
+              "724C056B9030FC6");
     auto bare = update::parse_public_key(file.substr(file.find('\n') + 1));
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->key, key("a").key);
