@@ -86,6 +86,21 @@ test('a dead cell reads 0,00 V, names the metals and cannot run', () => fresh(as
   assert.deepEqual(page.errors, []);
 }));
 
+test('a cell whose cathode ions or anode metal are used up says so and stops the lamp', () => fresh(async ctx => {
+  const page = await open(ctx, env.server.url + '#/l3/mpataria');
+  // 0.1 mol Cu²⁺ against 0.153 mol zinc: the copper ions go first; with 2 M copper the zinc goes first.
+  for (const [cb, want] of [['1', /^Τα ιόντα Cu²⁺ της καθόδου τελείωσαν: το στοιχείο εξαντλήθηκε/],
+    ['2', /^Το ηλεκτρόδιο Zn της ανόδου διαλύθηκε όλο: το στοιχείο εξαντλήθηκε/]]) {
+    await page.selectOption(G + '#elg-cb', cb);
+    await page.click(G + 'button[data-run="360000"]');
+    assert.match(await txt(page, G + '#elg-ex'), want, cb);
+    assert.deepEqual(await disabled(page, G + '.el-acts button'), [true, true, true, false], cb);
+    assert.notEqual((await svgText(page, G))[0], '0,00 V', cb + ': the voltmeter still reads the open-circuit voltage');
+  }
+  assert.equal((await page.$$eval(G + '.el-rod', rs => rs.map(r => Number(r.getAttribute('width')))))[0], 7, 'the zinc rod at its thinnest');
+  assert.deepEqual(page.errors, []);
+}));
+
 test('the electrolysis bench at l3: copper sulfate for an hour, against the engine', () => fresh(async ctx => {
   const page = await open(ctx, env.server.url + '#/l3/ilektrolysi');
   const baths = await page.$$eval(Y + '#ely-b button', bs => bs.map(b => b.textContent));

@@ -88,8 +88,24 @@ function picture(G) {
 /** A standard potential with its sign, as tables print it. @param {number} E V */
 const signed = (E) => (E > 0 ? '+' : '') + num(E, 2);
 
+/** Below this, mol/L or mol, a side is used up: the potential no longer follows the amount. */
+const USED_UP = 1e-12;
+
+/**
+ * A live cell that a lamp can no longer run: its cathode ions or its anode metal are used up.
+ * The voltmeter still reads the Nernst voltage, but no step of a run moves any charge.
+ * @param {import('../electro.js').Cell} c
+ */
+export const spent = (c) => !c.dead && (Electro.conc(c.ca) <= USED_UP || c.an.w <= USED_UP);
+
 /** The explanation of the cell. @param {any} G @param {import('../electro.js').Cell} c */
 function explanation(G, c) {
+  if (spent(c)) {
+    const what = c.an.w <= USED_UP
+      ? `Το ηλεκτρόδιο ${c.an.m} της ανόδου διαλύθηκε όλο`
+      : `Τα ιόντα ${Vintrix.fmt(Vintrix.SP[Electro.ionOf(c.ca.m)].f)} της καθόδου τελείωσαν`;
+    return `<p>${what}: το στοιχείο <b>εξαντλήθηκε</b> και το λαμπάκι δεν ανάβει πια. Το βολτόμετρο, που δεν αφήνει να περάσει ρεύμα, δείχνει ακόμα τάση.</p>`;
+  }
   if (c.dead) {
     return G.q > 0
       ? '<p>Το στοιχείο <b>εξαντλήθηκε</b>: τα δύο ημιστοιχεία έφτασαν στο ίδιο δυναμικό και δεν δίνουν πια ρεύμα.</p>'
@@ -155,6 +171,6 @@ export function drawGal(root, G) {
   $('elg-res').textContent = G.t > 0
     ? `Δούλεψε ${duration(G.t)}. Ηλεκτρόδια: Α (${G.A.m}) ${mass(grams(G.A))}, Β (${G.B.m}) ${mass(grams(G.B))}.`
     : 'Σύνδεσε ένα λαμπάκι και δες πώς αλλάζουν ηλεκτρόδια, διαλύματα και τάση.';
-  for (const b of root.querySelectorAll('button[data-run]')) /** @type {HTMLButtonElement} */ (b).disabled = c.dead;
+  for (const b of root.querySelectorAll('button[data-run]')) /** @type {HTMLButtonElement} */ (b).disabled = c.dead || spent(c);
   /** @type {HTMLButtonElement} */ ($('elg-reset')).disabled = G.q === 0;
 }
