@@ -105,3 +105,18 @@ test('the beaker bench hands silver nitrate and sodium chloride to the solver wi
     assert.match(await page.textContent('#v-solvo .sv-steps'), /Το μικρότερο πηλίκο έχει το AgNO₃/);
   });
 });
+
+test('a metal poured into acid reaches the solver with its mass, and the gas is asked by its volume', async () => {
+  await at('l2', 'potiri', async (page) => {
+    await page.waitForSelector('#v-potiri .lab');
+    await pour(page, 'ab', 'hcl', 25);
+    await pour(page, 'met', 'mZn', 1);
+    await page.click('#v-potiri .lab-lz');
+    await page.waitForFunction(() => window.Nav.v === 'solvo');
+    // 1 g Zn = 0.01538 mol; 25 mL 1 M HCl = 0.025 mol needs only 0.0125 mol Zn: the acid limits.
+    // H2 0.0125 mol = 0.28 L at STP; ZnCl2 0.0125 · 136 = 1.7 g.
+    assert.equal(await page.textContent('#v-solvo .sv-q'), 'Από το ποτήρι: 25 mL διαλύματος HCl 1 M και 1 g Zn.');
+    assert.equal(await page.textContent('#v-solvo .sv-ans'), 'Απάντηση: m(ZnCl₂) = 1,7 g, V(H₂) = 0,28 L');
+    assert.deepEqual(await page.evaluate(() => SolveUI.get().q.given), [{ i: 1, u: 'sol', v: 25, v2: 1 }, { i: 0, u: 'g', v: 1 }]);
+  });
+});
