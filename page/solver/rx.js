@@ -11,8 +11,15 @@ const SYM = { g: 'm', mol: 'n', gas: 'V', sol: 'V<sub>διαλ.</sub>' };
 /** @type {Record<string, string>} */
 const UNIT = { g: 'g', mol: 'mol', gas: 'L', sol: 'mL' };
 
-/** @param {any} x */
-const list = (x) => (x === undefined || x === null ? [] : Array.isArray(x) ? x : [x]);
+/**
+ * A list of records, or one record alone.
+ * @param {any} x @param {string} what the record's form, for the failure
+ */
+function list(x, what) {
+  const xs = x === undefined || x === null ? [] : Array.isArray(x) ? x : [x];
+  if (xs.some((r) => !r || typeof r !== 'object')) throw new Fail(`Κάθε στοιχείο πρέπει να είναι της μορφής ${what}.`);
+  return xs;
+}
 
 /**
  * @param {any} q {E, given, want, pur, yld}
@@ -27,7 +34,7 @@ export function rx(q) {
   const name = (/** @type {number} */ i) => chem(S[i]);
   /** @param {any} x @param {string} what */
   const index = (x, what) => {
-    const i = Number(x);
+    const i = x === null || x === undefined || x === '' ? NaN : Number(x);
     if (!Number.isInteger(i) || i < 0 || i >= S.length) {
       throw new Fail(`Η θέση i = ${esc(String(x))} ${what} δεν είναι ουσία της εξίσωσης (από 0 έως ${S.length - 1}, πρώτα τα αντιδρώντα και μετά τα προϊόντα).`);
     }
@@ -43,7 +50,7 @@ export function rx(q) {
 
   /** @type {Record<number, number>} */
   const pur = {};
-  for (const p of list(q.pur)) {
+  for (const p of list(q.pur, '{i, p}')) {
     const i = index(p && p.i, 'της καθαρότητας');
     const v = pos(p.p, `η καθαρότητα (%) του ${name(i)}`);
     if (v > 100) throw new Fail(`Η καθαρότητα του ${name(i)} δεν μπορεί να ξεπερνά το 100 %.`);
@@ -52,8 +59,8 @@ export function rx(q) {
   const yld = q.yld === undefined || q.yld === null ? 100 : pos(q.yld, 'η απόδοση (%)');
   if (yld > 100) throw new Fail('Η απόδοση δεν μπορεί να ξεπερνά το 100 %.');
 
-  const given = list(q.given);
-  const want = list(q.want);
+  const given = list(q.given, '{i, u, v}');
+  const want = list(q.want, '{i, u}');
   if (!given.length) throw new Fail('Δεν δόθηκε καμία ποσότητα (given).');
   if (!want.length) throw new Fail('Δεν ζητήθηκε καμία ποσότητα (want).');
 

@@ -65,6 +65,9 @@ test('stoichiometry: missing and contradictory data are named', () => {
   fails({ m: 'rx', q: { E, given: [{ i: 0, u: 'g', v: 1 }], pur: { i: 0, p: 120 }, want: [{ i: 3, u: 'gas' }] } }, /100 %/);
   fails({ m: 'rx', q: { E: { ...E, k: [1, 1, 1, 1] }, given: [{ i: 0, u: 'g', v: 1 }], want: [{ i: 3, u: 'gas' }] } }, /δεν ισοσταθμίζουν/);
   fails({ m: 'xx', q: {} }, /Άγνωστο είδος άσκησης/);
+  // A record that is no record (from a damaged link) is a failure to show, not a crash.
+  fails({ m: 'rx', q: { E, given: [null], want: [{ i: 3, u: 'gas' }] } }, /της μορφής \{i, u, v\}/);
+  fails({ m: 'rx', q: { E, given: [{ u: 'g', v: 1 }], want: [{ i: 3, u: 'gas' }] } }, /i = undefined/);
 });
 
 test('one substance: n, m, N, V at STP and composition', () => {
