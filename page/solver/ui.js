@@ -20,7 +20,8 @@ const QTY = {
     ['ms', 'Μάζα διαλύματος (g)'], ['mw', 'Μάζα νερού (g)'], ['d', 'Πυκνότητα (g/mL)']],
   dil: [['C1', 'Αρχική συγκέντρωση'], ['V1', 'Αρχικός όγκος (mL)'], ['C2', 'Τελική συγκέντρωση'], ['V2', 'Τελικός όγκος (mL)'], ['Vw', 'Νερό που προστίθεται (mL)']],
   mix: [['C1', 'Συγκέντρωση 1'], ['V1', 'Όγκος 1 (mL)'], ['C2', 'Συγκέντρωση 2'], ['V2', 'Όγκος 2 (mL)'], ['Vw', 'Νερό (mL)'], ['C3', 'Τελική συγκέντρωση'], ['V3', 'Τελικός όγκος (mL)']],
-  sub: [['n', 'Ποσότητα (mol)'], ['m', 'Μάζα (g)'], ['N', 'Αριθμός μορίων'], ['V', 'Όγκος αερίου σε STP (L)']],
+  sub: [['n', 'Ποσότητα (mol)'], ['m', 'Μάζα (g)'], ['N', 'Αριθμός μορίων'], ['V', 'Όγκος αερίου σε STP (L)'],
+    ['Mr', 'Σχετική μοριακή μάζα', 'w'], ['w', 'Σύσταση κατά μάζα (%)', 'w']],
 };
 const PH = { one: 'Ένα διάλυμα', same: 'Δύο ουσίες στο ίδιο διάλυμα', mix: 'Ανάμειξη οξέος με βάση' };
 
@@ -181,9 +182,11 @@ function select(name, options, value, label) {
 }
 
 function qtyTable(list, given, want, cu) {
-  return `<table class="sv-tab"><thead><tr><th>Μέγεθος</th><th>Δίνεται</th><th>Ζητείται</th></tr></thead><tbody>${list.map(([k, l]) => {
+  return `<table class="sv-tab"><thead><tr><th>Μέγεθος</th><th>Δίνεται</th><th>Ζητείται</th></tr></thead><tbody>${list.map(([k, l, only]) => {
     const lab = /^C/.test(k) && cu ? `${l} (${CONC[cu]})` : l;
-    return `<tr><td>${esc(lab)}</td><td><input class="sv-num" inputmode="decimal" data-g="${k}" aria-label="${esc(lab)}: δίνεται" value="${esc(numIn(given[k]))}"></td>` +
+    // Some quantities are only ever asked for (the molar mass, the composition).
+    const cell = only ? '' : `<input class="sv-num" inputmode="decimal" data-g="${k}" aria-label="${esc(lab)}: δίνεται" value="${esc(numIn(given[k]))}">`;
+    return `<tr><td>${esc(lab)}</td><td>${cell}</td>` +
       `<td><input type="checkbox" data-w="${k}" aria-label="${esc(lab)}: ζητείται"${want.includes(k) ? ' checked' : ''}></td></tr>`;
   }).join('')}</tbody></table>`;
 }

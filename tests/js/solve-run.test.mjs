@@ -133,6 +133,10 @@ test('pH against known values', () => {
     [{ mode: 'one', K: 1e-5, s: [{ f: 'CH3COONa', C: 0.1 }] }, 9.0],
     [{ mode: 'one', K: 1e-5, s: [{ f: 'NH4Cl', C: 0.1 }] }, 5.0],
     [{ mode: 'one', s: [{ f: 'HCl', C: 0.01 }] }, 2.0],
+    // C/Ka = 55: no approximation; x² + Ka·x − Ka·C = 0 gives x = 1.2547·10⁻³.
+    [{ mode: 'one', K: 1.8e-4, s: [{ f: 'HCOOH', C: 0.01 }] }, 2.9],
+    // Ka of the ammonium ion itself: [H3O+] = √(5.6·10⁻¹⁰ · 0.1) = 7.48·10⁻⁶.
+    [{ mode: 'one', Ka: 5.6e-10, s: [{ f: 'NH4Cl', C: 0.1 }] }, 5.13],
     [{ mode: 'one', s: [{ f: 'H2SO4', C: 0.005 }] }, 2.0],
     [{ mode: 'one', s: [{ f: 'Ca(OH)2', C: 0.005 }] }, 12.0],
     [{ mode: 'one', s: [{ f: 'NaCl', C: 0.1 }] }, 7.0],
@@ -151,6 +155,8 @@ test('pH against known values', () => {
   for (const [q, want] of rows) assert.equal(Math.round(pH(q) * 100) / 100, want, JSON.stringify(q));
   const r = Solve.run({ m: 'ph', q: rows[0][0] });
   assert.equal(r.chk, 'pH + pOH = 2,88 + 11,12 = 14');
+  const quad = Solve.run({ m: 'ph', q: { mode: 'one', K: 1.8e-4, s: [{ f: 'HCOOH', C: 0.01 }] } });
+  assert.match(quad.steps.at(-1).m.join(' '), /δεν είναι αμελητέο.*x = 0,001255 M/);
 });
 
 test('pH: missing and contradictory data are named', () => {

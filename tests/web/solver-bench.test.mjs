@@ -120,3 +120,16 @@ test('a metal poured into acid reaches the solver with its mass, and the gas is 
     assert.deepEqual(await page.evaluate(() => SolveUI.get().q.given), [{ i: 1, u: 'sol', v: 25, v2: 1 }, { i: 0, u: 'g', v: 1 }]);
   });
 });
+
+test('a substance through its form: a mass given, the moles, molecules and composition asked', async () => {
+  await at('l1', 'solvo', async (page) => {
+    await page.click('#v-solvo [data-mode="sub"]');
+    await page.fill('#v-solvo [data-k="f"]', 'H₂O');
+    await page.fill('#v-solvo [data-g="m"]', '36');
+    for (const k of ['n', 'N', 'w']) await page.check(`#v-solvo [data-w="${k}"]`);
+    await page.click('#v-solvo .sv-go');
+    // 36 g / 18 = 2 mol = 1.2044·10²⁴ molecules; H 2/18 = 11.1 %, O 16/18 = 88.9 %.
+    assert.equal(await page.textContent('#v-solvo .sv-ans'), 'Απάντηση: n(H₂O) = 2 mol, N(H₂O) = 1,2·10²⁴ μόρια, w(H) = 11,1 %, w(O) = 88,9 %');
+    assert.deepEqual(await page.evaluate(() => SolveUI.get()), { m: 'sub', q: { f: 'H₂O', given: { m: 36 }, want: ['n', 'N', 'w'], stp: true } });
+  });
+});
