@@ -79,6 +79,9 @@ case "$cmd" in
     build_all
     say "C++ formatting"
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+    say "JavaScript lint and type notes"
+    node_modules/.bin/eslint .
+    node_modules/.bin/tsc -p tsconfig.json
     say "C++ tests"
     with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
     say "engine tests"

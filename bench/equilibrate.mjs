@@ -3,7 +3,7 @@
 // Prints figures only; it never fails on timing.
 import { equilibrate } from '../page/beaker/engine/solver.js';
 import { COMP } from '../page/beaker/engine/data.js';
-import { median, timeIt } from './lib/timing.mjs';
+import { timeIt } from './lib/timing.mjs';
 
 const DROP_MS = 90;
 const STEPS = 200;

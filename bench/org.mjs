@@ -12,7 +12,7 @@ if (!isMainThread) {
   const { Org } = await import('../page/atoms/org.js');
   const { kind, arg } = workerData;
   const t0 = performance.now();
-  let detail = '';
+  let detail;
   if (kind === 'all') {
     const list = Org.isomers(arg, true);
     const t1 = performance.now();

@@ -213,7 +213,10 @@ function reagent(id) {
  * @typedef {{ n: string, id: string, a: number[], heat?: number }} TestPlan
  */
 
-/** @param {string} level grade id or pool letter: upper secondary when it begins with "l" */
+/**
+ * @param {string} kind "cat" or "an"
+ * @param {string} level grade id or pool letter: upper secondary when it begins with "l"
+ */
 function plans(kind, level) {
   const upper = String(level || '').startsWith('l');
   /** @type {TestPlan[]} */

@@ -255,6 +255,7 @@ export function fromRecord(E) {
   const R = E.R.map((/** @type {any} */ f) => readFormula(norm(String(f))));
   const k = balanceOrFail(L, R);
   if (Array.isArray(E.k) && E.k.length) {
+    /** @type {number[]} */
     const given = E.k.map(Number);
     if (given.length !== k.length || given.some((x) => !Number.isInteger(x) || x <= 0)) {
       throw new Fail('Οι συντελεστές k πρέπει να είναι θετικοί ακέραιοι, ένας για κάθε ουσία.');

@@ -104,7 +104,7 @@ function run(rules, val, Q, steps) {
 function solveSet(q, Q, rules, alias, fixed, steps) {
   const given = q.given && typeof q.given === 'object' ? q.given : null;
   if (!given || !Object.keys(given).length) throw new Fail('Δεν δόθηκαν δεδομένα (given).');
-  const want = (Array.isArray(q.want) ? q.want : [q.want]).filter((w) => w !== undefined && w !== null).map(String);
+  const want = (Array.isArray(q.want) ? q.want : [q.want]).filter((/** @type {unknown} */ w) => w !== undefined && w !== null).map(String);
   if (!want.length) throw new Fail('Τι ζητείται; (want)');
   const key = (/** @type {string} */ k) => alias[k] || k;
   /** @type {Record<string, number>} */

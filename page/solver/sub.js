@@ -17,7 +17,7 @@ export function sub(q) {
   const keys = KEYS.filter((k) => given[k] !== undefined && given[k] !== null && given[k] !== '');
   for (const k of Object.keys(given)) if (!KEYS.includes(k)) throw new Fail(`Άγνωστο δεδομένο «${esc(k)}»: δίνονται n, m, N ή V.`);
   if (!keys.length) throw new Fail('Δώσε μία ποσότητα της ουσίας (given): n, m, N ή V.');
-  const want = (Array.isArray(q.want) ? q.want : [q.want]).filter((w) => w !== undefined && w !== null);
+  const want = (Array.isArray(q.want) ? q.want : [q.want]).filter((/** @type {unknown} */ w) => w !== undefined && w !== null);
   if (!want.length) throw new Fail('Τι ζητείται; (want: n, m, N, V, Mr ή w)');
   const needsV = keys.includes('V') || want.includes('V');
   if (needsV && !q.stp) throw new Fail('Ο όγκος αερίου υπολογίζεται εδώ σε STP (0 °C, 1 atm): δώσε stp true.');

@@ -3,14 +3,14 @@
 // output to one line per answer and nothing on standard error.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, unlinkSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, readFileSync, readdirSync, readlinkSync, realpathSync, unlinkSync } from 'node:fs';
 import net from 'node:net';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { APP, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
-import { NOT_READY, freePort, refused, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
+import { NOT_READY, freePort, refused, removeHome, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
 const NOT_RUNNING = 'Vintrelle is not running with its MCP server on: open the app, then its menu «Βοηθοί AI» → «Διακομιστής MCP…» and switch it on.';

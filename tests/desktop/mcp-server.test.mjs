@@ -2,7 +2,7 @@
 // and come back with the page's answer, or with the not-ready answer when the page has no
 // answerer or the window is closed; the settings commands from the page.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { readFileSync, realpathSync, statSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { join } from 'node:path';

@@ -76,8 +76,8 @@ test('Bench reads null and ignores a set until a bench interface exists, then go
       Bench.set(id, { x: 1 });
     }
     const seen = [];
-    window.Lab = { get: () => ({ s: [1] }), set: r => seen.push(['Lab', r]) };
-    window.ElUI = { getG: () => 'G', setG: r => seen.push(['G', r]), getY: () => 'Y', setY: r => seen.push(['Y', r]) };
+    globalThis.window.Lab = { get: () => ({ s: [1] }), set: r => seen.push(['Lab', r]) };
+    globalThis.window.ElUI = { getG: () => 'G', setG: r => seen.push(['G', r]), getY: () => 'Y', setY: r => seen.push(['Y', r]) };
     assert.deepEqual(Bench.get('potiri'), { s: [1] });
     assert.equal(Bench.get('mpataria'), 'G');
     assert.equal(Bench.get('ilektrolysi'), 'Y');

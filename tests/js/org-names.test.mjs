@@ -169,7 +169,7 @@ function chainName(n) {
   const suf = SUFFIXES.find(([x]) => s.endsWith(x));
   if (!suf) return null;
   s = s.slice(0, -suf[0].length);
-  let inf = ['αν', 0];
+  let inf;
   if (suf[2] === 0) {
     inf = { αδιένιο: ['αδιεν', 4], άνιο: ['αν', 0], ένιο: ['εν', 2], ίνιο: ['ιν', 4] }[suf[0]];
   } else {

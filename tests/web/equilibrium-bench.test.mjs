@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, open } from './lib/browser.mjs';
+import { start } from './lib/browser.mjs';
 
 let env;
 before(async () => { env = await start(); });

@@ -291,7 +291,7 @@ export function complexAlkyl(m, r, p) {
  * locants, hyphens, commas and brackets left out, as IUPAC orders complex prefixes.
  * @param {string} n
  */
-const alphaText = (n) => n.replace(/[\d,()\-]/g, '');
+const alphaText = (n) => n.replace(/[\d,()-]/g, '');
 
 /**
  * The piece holding atom c once the bond between x and y is cut, renumbered.

@@ -96,7 +96,7 @@ export function absorbance(st) {
  * @returns {[number, number, number]}
  */
 export function color(st, raw) {
-  if (!st || !st.eq) return raw ? [0, 0, 0] : [...EMPTY_GLASS];
+  if (!st || !st.eq) return raw ? [0, 0, 0] : /** @type {[number, number, number]} */ ([...EMPTY_GLASS]);
   const A = absorbance(st);
   if (raw) return A;
   const w = Math.exp(-5 * (A[0] + A[1] + A[2]));

@@ -104,7 +104,10 @@ function saltFormula(cat, nc, an, na) {
   return part(cat, nc) + part(an, na);
 }
 
-/** Element counts of a compound made of ions, for the balance check. */
+/**
+ * Element counts of a compound made of ions, for the balance check.
+ * @param {string} cat @param {number} nc @param {string} an @param {number} na
+ */
 function saltElements(cat, nc, an, na) {
   /** @type {Record<string, number>} */
   const el = {};

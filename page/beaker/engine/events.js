@@ -119,7 +119,7 @@ function take(w, e) {
 /** @param {Walk} w */
 function redoxEvents(w) {
   for (const step of w.log) {
-    const e = redoxEvent(step, w.before, w.st, w.opt);
+    const e = redoxEvent(step, w.before, w.st);
     if (e) take(w, e);
   }
 }
@@ -288,10 +288,9 @@ function isShown(e, w) {
  * @param {any} step RedoxStep
  * @param {any} before
  * @param {any} st
- * @param {BalanceOpts} opt
  * @returns {ReactionEvent | null}
  */
-function redoxEvent(step, before, st, opt) {
+function redoxEvent(step, before, st) {
   const ho = HALF[step.o];
   const hr = HALF[step.r];
   const l = lcm(ho.n, hr.n);
@@ -315,6 +314,7 @@ function redoxEvent(step, before, st, opt) {
     if (!rawR.H) delete rawR.H;
   }
   // The half-reactions change components into one another; that change is not to be "repaired".
+  /** @type {Record<string, number>} */
   const seed = {};
   const sl = compSum(rawL);
   const sr = compSum(rawR);

@@ -133,7 +133,10 @@ function inSolution(st, id) {
   return Math.max(0, n);
 }
 
-/** Free acid, mol: the proton total less what dichromate carries as two protons per two chromates. */
+/**
+ * Free acid, mol: the proton total less what dichromate carries as two protons per two chromates.
+ * @param {any} st
+ */
 function freeAcid(st) {
   return (st.T.H || 0) - (st.T.CrO4 || 0);
 }
@@ -218,7 +221,7 @@ function trial(st, o, r, e) {
   return { st: t, gas };
 }
 
-/** The pair with the largest potential difference above MIN_DE, or null. */
+/** The pair with the largest potential difference above MIN_DE, or null. @param {any} st */
 function choose(st) {
   let best = null;
   for (const o in PAIR) {
@@ -281,6 +284,7 @@ export function runRedox(st, gasOut, log) {
     /** @param {{ st: any }} tr */
     const good = (tr) =>
       tr.st.eq.ok && pairAllowed(tr.st, o, r) && nernst(tr.st, o) - nernst(tr.st, r) > MIN_DE;
+    /** @type {{ st: any, gas: Record<string, number> } | null} */
     let res = trial(st, o, r, e);
     if (!decompose && !good(res)) {
       // The pair stops where its potential difference falls to the threshold: keep the good end.

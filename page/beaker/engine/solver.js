@@ -216,7 +216,6 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
   const { nc, tot, V } = P;
   const nk = P.aqIds.length;
   const np = P.phIds.length;
-  const N = nc + np;
   const o = np;
   const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
   const { x, n, s, ds, conc, scale, rhs, J, cells, cols } = ws;
@@ -421,12 +420,12 @@ const frac = (/** @type {number} */ v) => v - Math.floor(v);
  * Step parameters tried in order until one attempt converges: [maxStep, muFactor, offset].
  * @type {ReadonlyArray<readonly [number, number, number]>}
  */
-export const RESTART = Object.freeze([
+export const RESTART = Object.freeze(/** @type {[number, number, number][]} */ ([
   [3, 0.12, 1], [6, 0.3, 1], [2, 0.2, 4], [4, 0.5, 8], [3, 0.6, 2],
   [1.5, 0.5, 12], [8, 0.7, 5], [2.5, 0.35, 3], [5, 0.15, 0.3], [1, 0.8, 6],
   ...Array.from({ length: 24 }, (_, i) =>
     /** @type {[number, number, number]} */ ([1 + frac(0.618 * i) * 6, 0.1 + frac(0.414 * i) * 0.6, frac(0.732 * i) * 12])),
-].map((r) => Object.freeze(r)));
+]).map((r) => Object.freeze(r)));
 
 /**
  * One attempt at the equilibrium with the given step parameters.

@@ -86,7 +86,7 @@ export function createCore(o) {
       entry = observedEntry(o.I, title, old, res);
     } else {
       entry = buildEntry(V, { title, res, r: extra.r, before: old, cfg: cfg(), grade: o.grade(), heat: extra.heat, cool: extra.cool, sodium: extra.r && extra.r.id === 'mNa', poured: pouredSolids() });
-      entry.lz = solverLink(res, extra.r);
+      entry.lz = solverLink(res);
     }
     for (const l of b.log) l.fresh = false;
     if (entry.txt || entry.ev.length || entry.notes.length || entry.bad.length) b.log.unshift(entry);
@@ -99,7 +99,7 @@ export function createCore(o) {
   }
 
   // The solver link: one reaction whose reactants are exactly what was poured, each of one kind.
-  function solverLink(res, r) {
+  function solverLink(res) {
     const S = o.solver ? o.solver() : null;
     if (!S || typeof S.load !== 'function' || !(cfg().lys || []).includes('rx')) return null;
     const ev = ((res.rep && res.rep.ev) || []).filter(hasEquation);

@@ -343,7 +343,7 @@ export function createView(root, o) {
     F.innerHTML = f.join('');
   }
 
-  function renderBur(c) {
+  function renderBur() {
     const t = b.tit;
     $('bur').hidden = !b.burOpen || !t;
     if (!b.burOpen || !t) return;
@@ -365,7 +365,7 @@ export function createView(root, o) {
     renderInside(c);
     renderLog(c);
     renderEx(c);
-    renderBur(c);
+    renderBur();
     beaker.show(b.st, b.anim);
     b.anim = null;
     if (o.onChange) o.onChange();
