@@ -155,6 +155,7 @@ export function complete(L) {
       continue;
     }
     if (!res.rep || !res.rep.ok) continue;
+    /** @type {{ L: { f: string, k: number }[], R: { f: string, k: number }[], n: number }[]} */
     const evs = (res.rep.ev || []).filter((/** @type {any} */ e) => e.mol).map((/** @type {any} */ e) => {
       const [left, right] = e.mol.split(' → ');
       return { L: molTerms(left), R: molTerms(right), n: e.n };
