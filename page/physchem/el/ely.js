@@ -165,10 +165,10 @@ function explanation(Y, cur, flows, young) {
     return `<p>Η μπαταρία των ${num(Y.U, 1)} V <b>δεν φτάνει</b>: για αυτή την ηλεκτρόλυση χρειάζονται πάνω από ${num(cur.Emin, 1)} V.</p>`;
   }
   const eq = Electro.equations(cur);
-  const an = Y.an === 'C' ? '' : ARTICLE[/** @type {keyof typeof ARTICLE} */ (Y.an)][0];
-  const lines = [eq.tot
-    ? `<p class="el-eq">${eqHtml(eq.tot)}</p>`
-    : `<p class="el-eq">${cap(an)} της ανόδου διαλύεται και αποτίθεται στην κάθοδο: το διάλυμα μένει ίδιο, σαν να μεταφέρεται το μέταλλο από τη μια ράβδο στην άλλη.</p>`];
+  const unchanged = Y.an === 'C'
+    ? 'Ό,τι ανάγεται στην κάθοδο ξαναοξειδώνεται στην άνοδο: συνολικά το διάλυμα μένει ίδιο.'
+    : `${cap(ARTICLE[/** @type {keyof typeof ARTICLE} */ (Y.an)][0])} της ανόδου διαλύεται και αποτίθεται στην κάθοδο: το διάλυμα μένει ίδιο, σαν να μεταφέρεται το μέταλλο από τη μια ράβδο στην άλλη.`;
+  const lines = [`<p class="el-eq">${eq.tot ? eqHtml(eq.tot) : unchanged}</p>`];
   const h2o2 = cur.c.k === 'H2' && cur.a.k === 'O2';
   if (young) {
     lines.push('<p>Το ρεύμα διασπά το νερό: στον αρνητικό πόλο (κάθοδο) βγαίνει υδρογόνο και στον θετικό (άνοδο) οξυγόνο. Το οξύ ή το άλας δεν ξοδεύεται· βοηθά μόνο το νερό να άγει το ρεύμα.</p>');
