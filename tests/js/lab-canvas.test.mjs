@@ -106,3 +106,15 @@ test('graduation marks turn light under a dark liquid only', () => {
   assert.notEqual(m['150'], light);
   assert.ok(Object.values(marks(pourRes(V.empty(), 'water', 250).st)).every((c) => c !== light));
 });
+
+test('emptying the beaker ends the bubbles, the flame and the falling solid of the last experiment', () => {
+  const b = createBeaker(fakeCanvas(), { V });
+  let st = pourRes(V.empty(), 'hcl', 50).st;
+  const res = pourRes(st, 'mZn', 1);
+  b.show(res.st, { res, pour: true });
+  b.step(0);
+  b.step(40);
+  assert.ok(b.cue.bub > 0, 'zinc in acid bubbles');
+  b.show(V.empty(), null);
+  assert.deepEqual({ ...b.cue }, { drop: 0, bub: 0, fall: 0, flame: 0 });
+});

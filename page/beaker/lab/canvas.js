@@ -24,6 +24,7 @@ const jit = (i, s = 1) => { const x = Math.sin(i * 12.9898 + s * 78.233) * 43758
 export function createBeaker(cv, o) {
   const V = o.V;
   const reduced = o.reduced || (() => false);
+  const darkStage = o.dark || (() => false);
   const cur = { col: [190, 228, 252], lvl: 0 };
   const tgt = { col: [190, 228, 252], lvl: 0 };
   const cue = { drop: 0, bub: 0, fall: 0, flame: 0 };
@@ -64,6 +65,8 @@ export function createBeaker(cv, o) {
       }
     }
     scene = { sed, chunks: chunks.slice(0, 9), heaps, empty: !(st.V > 0) };
+    // An emptied beaker keeps nothing of the last experiment: no bubbles, flame or falling solid.
+    if (!(st.V > 0) && !(st.dry && st.dry.length)) for (const k in cue) cue[k] = 0;
     if (anim && anim.res) {
       const rep = anim.res.rep;
       if (anim.pour) cue.drop = 1;
@@ -263,7 +266,9 @@ export function createBeaker(cv, o) {
     }
 
     // glass and graduation
-    g.strokeStyle = 'rgba(70,80,95,0.85)';
+    // On the dark stage the glass and its marks are drawn light, or they would vanish into it.
+    const night = darkStage();
+    g.strokeStyle = night ? 'rgba(205,215,230,0.9)' : 'rgba(70,80,95,0.85)';
     g.lineWidth = 2;
     g.beginPath();
     g.moveTo(x0 - 6, top);
@@ -283,7 +288,7 @@ export function createBeaker(cv, o) {
     for (const ml of [50, 100, 150, 200]) {
       const y = bot - (ml / MAXML) * FILL * inner;
       const under = y > ly && lh > 0.5;
-      const c = under && dark ? 'rgba(255,255,255,0.9)' : 'rgba(60,70,85,0.85)';
+      const c = (under && dark) || (!under && night) ? 'rgba(255,255,255,0.9)' : 'rgba(60,70,85,0.85)';
       g.strokeStyle = c;
       g.fillStyle = c;
       g.beginPath();

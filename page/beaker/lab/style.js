@@ -6,7 +6,7 @@ export const css = `
 #v-potiri .lab-col{display:flex;flex-direction:column;gap:10px;min-width:0}
 #v-potiri .lab button{font:inherit;border:2px solid var(--lab-line);background:var(--lab-card);color:var(--lab-ink);border-radius:10px;padding:6px 11px;cursor:pointer;line-height:1.25}
 #v-potiri .lab button:hover:not(:disabled){border-color:var(--lab-acc)}
-#v-potiri .lab button:focus-visible{outline:3px solid var(--lab-acc);outline-offset:1px}
+#v-potiri .lab button:focus-visible{outline:3px solid var(--lab-ink);outline-offset:2px}
 #v-potiri .lab button:disabled{opacity:.45;cursor:default}
 #v-potiri .lab button.on,#v-potiri .lab button[aria-pressed=true]{background:var(--ac,#f2c14e);border-color:var(--ac,#1b1f2e);color:var(--acfg,#1b1f2e)}
 #v-potiri .lab-tabs{display:flex;flex-wrap:wrap;gap:6px}
@@ -75,5 +75,8 @@ export const css = `
 @media (max-width:559px){#v-potiri .lab-stage{flex-direction:column}#v-potiri .lab-cv{height:220px}#v-potiri .lab-meters{flex-direction:row}#v-potiri .lab-meter{flex:1 1 0;min-width:0}#v-potiri .lab-meter b{font-size:1.15em}#v-potiri .lab-r{min-width:96px}}
 @media (prefers-color-scheme:dark){:root:not([data-theme=light]) #v-potiri .lab-note{color:#a9c4ff}:root:not([data-theme=light]) #v-potiri .lab-bad,:root:not([data-theme=light]) #v-potiri .lab .err,:root:not([data-theme=light]) #v-potiri .lab-sel.err{color:#ff9d92}:root:not([data-theme=light]) #v-potiri .lab .ok{color:#7fd89a}:root:not([data-theme=light]) #v-potiri .lab .near{color:#ffc56b}}
 :root[data-theme=dark] #v-potiri .lab-note{color:#a9c4ff}:root[data-theme=dark] #v-potiri .lab-bad,:root[data-theme=dark] #v-potiri .lab .err,:root[data-theme=dark] #v-potiri .lab-sel.err{color:#ff9d92}:root[data-theme=dark] #v-potiri .lab .ok{color:#7fd89a}:root[data-theme=dark] #v-potiri .lab .near{color:#ffc56b}
+@media (prefers-color-scheme:dark){:root:not([data-theme=light]) #v-potiri .lab-stage{background:linear-gradient(#2a3142,#1d2230)}}
+:root[data-theme=dark] #v-potiri .lab-stage{background:linear-gradient(#2a3142,#1d2230)}
+@media (min-width:860px){#v-potiri .lab-now,#v-potiri .lab-inside{order:5}}
 @media (prefers-reduced-motion:reduce){#v-potiri .lab *{transition:none!important;animation:none!important}}
 `;

@@ -29,7 +29,7 @@ const MARKUP = `
       <h3 id="exH"></h3>
       <div id="exT"></div>
       <div class="lab-exa" id="exA"></div>
-      <div class="lab-exf" id="exF"></div>
+      <div class="lab-exf" id="exF" tabindex="-1"></div>
     </section>
     <div class="lab-sel" id="sel" role="status"></div>
     <div class="lab-amts" id="amts" role="group" aria-label="Ποσότητα"></div>
@@ -41,6 +41,8 @@ const MARKUP = `
       <button type="button" id="bUndo">Αναίρεση</button>
       <button type="button" id="bClear">Άδειασμα</button>
     </div>
+  </div>
+  <div class="lab-col lab-right">
     <div class="lab-stage">
       <canvas id="cv" class="lab-cv" aria-label="Το ποτήρι" role="img"></canvas>
       <div class="lab-meters">
@@ -60,8 +62,6 @@ const MARKUP = `
       <div class="lab-bure" id="burE" role="status"></div>
       <div class="lab-plot" id="plot"></div>
     </section>
-  </div>
-  <div class="lab-col lab-right">
     <div class="lab-now" id="now"></div>
     <div class="lab-inside" id="inside"></div>
     <h3 class="lab-h">Τι έγινε</h3>
@@ -79,7 +79,12 @@ export function createView(root, o) {
   root.innerHTML = MARKUP;
   const $ = (id) => root.querySelector('#' + id);
   const reduced = () => typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
-  const beaker = createBeaker($('cv'), { V, reduced });
+  const dark = () => {
+    const t = document.documentElement.dataset.theme;
+    return t === 'dark' || (t !== 'light' && typeof matchMedia === 'function' && matchMedia('(prefers-color-scheme: dark)').matches);
+  };
+  const beaker = createBeaker($('cv'), { V, reduced, dark });
+  if (typeof matchMedia === 'function') matchMedia('(prefers-color-scheme: dark)').addEventListener?.('change', () => beaker.draw());
   if (typeof ResizeObserver === 'function') new ResizeObserver(() => beaker.draw()).observe($('cv'));
 
   // maker selectors
@@ -98,9 +103,41 @@ export function createView(root, o) {
     }, RUN_MS);
   }
 
+  // The rows are redrawn from scratch, so the button the user chose is a new element afterwards:
+  // the keyboard focus follows it there instead of falling back to the page.
+  const KEYS = ['tab', 'r', 'am', 'go', 'ion', 'idea', 'v', 'lz'];
+  function focusKey(el) {
+    if (el.id) return '#' + CSS.escape(el.id);
+    for (const k of KEYS) if (el.dataset[k] !== undefined) return `[data-${k}="${CSS.escape(el.dataset[k])}"]`;
+    return null;
+  }
+  function refocus(key) {
+    if (!key || root.contains(document.activeElement)) return;
+    const again = root.querySelector(key);
+    if (again && !again.disabled && again.offsetParent !== null) again.focus({ preventScroll: true });
+    // An answer button that is now disabled: the feedback it produced takes the focus, so it is read.
+    else if (/^\[data-(ion|go)=/.test(key) && !$('ex').hidden) $('exF').focus({ preventScroll: true });
+  }
+  // On one column the log is far below the buttons: the newest explanation is brought into view.
+  const narrow = () => typeof matchMedia === 'function' && matchMedia('(max-width: 859px)').matches;
+  function showNewest(before) {
+    const first = $('log').querySelector('.lab-e');
+    if (!first || b.log[0] === before || !narrow()) return;
+    const r = first.getBoundingClientRect();
+    if (r.top < 0 || r.top > innerHeight - 80) first.scrollIntoView({ block: 'start', behavior: reduced() ? 'auto' : 'smooth' });
+  }
+
   root.addEventListener('click', (ev) => {
     const t = ev.target.closest('button');
     if (!t || !root.contains(t)) return;
+    const key = focusKey(t);
+    const newest = b.log[0];
+    handle(t);
+    refocus(key);
+    showNewest(newest);
+  });
+
+  function handle(t) {
     const d = t.dataset;
     if (d.tab) { core.chooseTab(d.tab); core.setMsg(null); }
     else if (d.r) core.pickId(d.r);
@@ -130,7 +167,7 @@ export function createView(root, o) {
       default: return;
     }
     render();
-  });
+  }
   root.addEventListener('change', (ev) => {
     const id = ev.target.id;
     if (id === 'mkC') b.mk.c = ev.target.value;
