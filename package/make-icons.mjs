@@ -1,7 +1,8 @@
-// Writes the package's window icon (icons/icon.ico) and the decoder's test fixture
+// Writes the package's window icon (icons/icon.ico), drawn by tools/icons.mjs, and the decoder's test fixture
 // (testdata/no-alpha.ico). Run with node from this folder when the artwork changes; the outputs are
 // committed, so a build needs no node.
 import { writeFileSync } from 'node:fs';
+import { iconPixels } from '../tools/icons.mjs';
 
 // One ICO image as a 32-bit DIB: BITMAPINFOHEADER, BGRA rows bottom-up, AND mask bottom-up.
 function dib(size, w, h, pixel, maskBit) {
@@ -45,18 +46,15 @@ function ico(images) {
   return Buffer.concat([head, ...images.map((i) => i.data)]);
 }
 
-// The artwork: a round flask in teal on a transparent ground, with a light liquid line.
-function inside(x, y, s) {
-  const c = (s - 1) / 2, r = s * 0.46;
-  return (x - c) ** 2 + (y - c) ** 2 <= r * r;
-}
-function flask(x, y, s) {
-  if (!inside(x, y, s)) return [0, 0, 0, 0];
-  return y > s * 0.55 ? [120, 220, 200, 255] : [18, 110, 120, 255];
-}
+// The artwork is the web icon's own drawing, so the window and the page show one picture.
 const sizes = [16, 24, 32, 48, 64, 256];
 writeFileSync(new URL('icons/icon.ico', import.meta.url),
-  ico(sizes.map((s) => ({ w: s, h: s, data: dib(s, s, s, flask, (x, y) => !inside(x, y, s)) }))));
+  ico(sizes.map((s) => {
+    const px = iconPixels(s);
+    const at = (x, y) => (y * s + x) * 4;
+    const pixel = (x, y) => [px[at(x, y)], px[at(x, y) + 1], px[at(x, y) + 2], px[at(x, y) + 3]];
+    return { w: s, h: s, data: dib(s, s, s, pixel, (x, y) => px[at(x, y) + 3] === 0) };
+  })));
 
 // Fixture: 5 x 3 pixels (odd width, so the mask rows carry padding), every alpha byte 0, colours
 // that differ in every channel so a missed blue/red swap shows, and a mask with a known pattern.

@@ -93,8 +93,8 @@ export function encodePng(width, height, rgba) {
   ]);
 }
 
-/** The icon as a size × size PNG, antialiased by 4 × 4 samples per pixel. */
-export function iconPng(size, { maskable = false } = {}) {
+/** The icon as size × size RGBA rows (top to bottom), antialiased by 4 × 4 samples per pixel. */
+export function iconPixels(size, { maskable = false } = {}) {
   const px = Buffer.alloc(size * size * 4);
   const N = 4;
   for (let y = 0; y < size; y++) {
@@ -127,7 +127,12 @@ export function iconPng(size, { maskable = false } = {}) {
       px[o + 3] = Math.round((a * 255) / (N * N));
     }
   }
-  return encodePng(size, size, px);
+  return px;
+}
+
+/** The icon as a size × size PNG. */
+export function iconPng(size, opts = {}) {
+  return encodePng(size, size, iconPixels(size, opts));
 }
 
 const pts = poly => poly.map(([x, y]) => `${+(x * 100).toFixed(2)},${+(y * 100).toFixed(2)}`).join(' ');

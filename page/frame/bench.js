@@ -8,10 +8,11 @@ function via(name, get = 'get', set = 'set') {
   return {
     get: () => ui(name)?.[get]?.() ?? null,
     set: r => { ui(name)?.[set]?.(r); },
+    has: () => !!ui(name),
   };
 }
 
-const none = () => ({ get: () => null, set: () => {} });
+const none = () => ({ get: () => null, set: () => {}, has: () => false });
 
 const GS = {
   potiri: via('Lab'),
@@ -38,5 +39,7 @@ export const Bench = {
   get(id) { return entry(id).get(); },
   set(id, record) { entry(id).set(record); },
   /** For benches without an interface object (isorropia, kafsi): how the registry reads and writes them. */
-  reg(id, get, set) { Object.assign(entry(id), { get, set }); },
+  reg(id, get, set) { Object.assign(entry(id), { get, set, has: () => true }); },
+  /** Whether this build has the bench: its interface object exists, or it registered itself. */
+  has(id) { return Object.hasOwn(GS, id) && GS[id].has(); },
 };

@@ -1,6 +1,7 @@
 // Navigation: the grade buttons, the bench bar, which view shows, and the routes of the fragment.
 import { Level } from './level.js';
 import { CFG, VIEWS, BENCH_IDS } from './grades.js';
+import { Bench } from './bench.js';
 
 const LABEL = Object.fromEntries(VIEWS);
 const $ = id => document.getElementById(id);
@@ -92,10 +93,34 @@ export function Nav() {
 
   benchHooks(shown);
   ShowHook.show(shown);
+  missing(shown, list);
 
   scrollBar(bar);
   // Buttons change width when the web fonts arrive: place the bar again then.
   if (document.fonts?.status === 'loading') document.fonts.ready.then(() => scrollBar(bar));
+}
+
+// A bench this build does not have says so in its view, and offers the grade's benches that it has.
+function missing(shown, list) {
+  const v = $('v-' + shown);
+  if (!v) return;
+  v.querySelector('.nobench')?.remove();
+  if (Bench.has(shown)) return;
+  const box = document.createElement('div');
+  box.className = 'nobench';
+  const p = document.createElement('p');
+  p.textContent = `Ο πάγκος «${LABEL[shown]}» δεν υπάρχει σε αυτή την έκδοση του εργαστηρίου· σε αυτή την τάξη μπορείς να δουλέψεις στους πάγκους:`;
+  const row = document.createElement('div');
+  row.className = 'nobench-list';
+  for (const id of list.filter(b => b !== shown && Bench.has(b))) {
+    const a = document.createElement('a');
+    a.href = '#' + id;
+    a.className = 'bb';
+    a.textContent = LABEL[id];
+    row.append(a);
+  }
+  box.append(p, row);
+  v.append(box);
 }
 
 function scrollBar(bar) {

@@ -196,3 +196,18 @@ test('storage that refuses every read and write leaves grades, routes and looks 
   assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-look')), 'aegean');
   assert.deepEqual(page.errors, []);
 }));
+
+test('a bench this build does not have says so and offers the grade\'s benches that it has', () => fresh(async ctx => {
+  const page = await open(ctx, env.server.url + '#/l2');
+  assert.equal(await page.evaluate(() => Nav.v), 'organiki');
+  const note = await page.$eval('#v-organiki .nobench', n => ({
+    text: n.querySelector('p').textContent,
+    links: [...n.querySelectorAll('a')].map(a => [a.textContent, a.getAttribute('href')]),
+  }));
+  assert.equal(note.text, 'Ο πάγκος «Οργανική» δεν υπάρχει σε αυτή την έκδοση του εργαστηρίου· σε αυτή την τάξη μπορείς να δουλέψεις στους πάγκους:');
+  assert.deepEqual(note.links, [['Λύτης', '#solvo'], ['Ποτήρι', '#potiri']]);
+  await page.click('#v-organiki .nobench a[href="#potiri"]');
+  await page.waitForFunction(() => Nav.v === 'potiri');
+  assert.equal(await page.$$eval('#v-potiri .nobench', n => n.length), 0, 'a bench that exists has no note');
+  assert.deepEqual(page.errors, []);
+}));
