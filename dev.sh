@@ -57,9 +57,37 @@ build_all() {
   build_shell
 }
 
+# The parts of a run and their wall times, printed when the run ends (also when a part fails).
+PART_TIMES=()
+PART_NAME=''
+PART_START=0
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+seconds_since() { local ms=$(($(now_ms) - $1)); printf '%d.%d s' $((ms / 1000)) $((ms % 1000 / 100)); }
+part() {
+  PART_NAME=$1
+  shift
+  say "$PART_NAME"
+  PART_START=$(now_ms)
+  "$@"
+  PART_TIMES+=("$(printf '%10s  %s' "$(seconds_since "$PART_START")" "$PART_NAME")")
+  PART_NAME=''
+}
+print_part_times() {
+  [ ${#PART_TIMES[@]} -gt 0 ] || [ -n "$PART_NAME" ] || return 0
+  say "wall time of each part"
+  for line in "${PART_TIMES[@]}"; do echo "$line"; done
+  [ -z "$PART_NAME" ] || printf '%10s  %s (failed)\n' "$(seconds_since "$PART_START")" "$PART_NAME"
+}
+
 # Runs a command on the display, or under a virtual one when there is none.
 with_display() {
   if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s '-screen 0 1600x1200x24' "$@"; fi
+}
+
+check_cpp_format() { git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror; }
+check_js() {
+  node_modules/.bin/eslint .
+  node_modules/.bin/tsc -p tsconfig.json
 }
 
 cmd=${1:-}
@@ -76,23 +104,17 @@ case "$cmd" in
     KX_MCP=1 exec xvfb-run -a -s '-screen 0 1600x1200x24' build/vintrelle "${@:2}"
     ;;
   test)
-    build_all
-    say "C++ formatting"
-    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
-    say "JavaScript lint and type notes"
-    node_modules/.bin/eslint .
-    node_modules/.bin/tsc -p tsconfig.json
-    say "C++ tests"
-    with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
-    say "engine tests"
-    node --test --test-concurrency="$(nproc)" tests/js/
+    trap print_part_times EXIT
+    part "set-up and build" build_all
+    part "C++ formatting" check_cpp_format
+    part "JavaScript lint and type notes" check_js
+    part "C++ tests" with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
+    part "engine tests" node --test --test-concurrency="$(nproc)" tests/js/
     if compgen -G 'tests/web/*.test.mjs' >/dev/null; then
-      say "browser tests"
-      node --test --test-concurrency=4 tests/web/
+      part "browser tests" node --test --test-concurrency=4 tests/web/
     fi
     if compgen -G 'tests/desktop/*.test.mjs' >/dev/null; then
-      say "desktop tests"
-      with_display node --test --test-concurrency=1 tests/desktop/
+      part "desktop tests" with_display node --test --test-concurrency=1 tests/desktop/
     fi
     say "all tests passed"
     ;;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "mcp/http.h"
+#include "package/config.h"
 #include "platform/args.h"
 #include "platform/executor.h"
 #include "platform/utf8.h"
@@ -18,10 +19,10 @@ class AppHost final : public McpHost {
   public:
     explicit AppHost(platform::AppHandle app) : app_(std::move(app)) {}
 
-    bool has_main_window() override { return app_->window("main") != nullptr; }
+    bool has_main_window() override { return app_->window(package::kMainWindowLabel) != nullptr; }
 
     bool eval_in_main(std::string script, std::function<void()> failed_in_page) override {
-        auto window = app_->window("main");
+        auto window = app_->window(package::kMainWindowLabel);
         if (!window) return false;
         return window->webview()->evaluate(
             std::move(script), [failed = std::move(failed_in_page)](platform::ScriptResult result) {

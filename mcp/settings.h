@@ -34,7 +34,8 @@ std::optional<std::filesystem::path> mcp_settings_path();
 // and its folder private when others may read them.
 McpSettings load_mcp_settings();
 
-// Parses the file's bytes by the reading rules (exposed for tests of the rules alone).
+// Parses the file's bytes field by field: a field that is missing, of another type or out of range
+// keeps its default, so a damaged file never stops the program (exposed for tests).
 McpSettings parse_mcp_settings(std::string_view bytes);
 
 // The compact object with "enabled", "key" and "port" in that order.

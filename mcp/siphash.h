@@ -28,7 +28,8 @@ class SipHasher {
         }
     }
 
-    // Integers are fed as their little-endian bytes, as the key recipe asks.
+    // Integers are fed as their little-endian bytes, so that the hash of a number is the same on
+    // every machine.
     void write_u64(std::uint64_t value) {
         std::uint8_t bytes[8];
         for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));

@@ -84,31 +84,4 @@ std::string mime_type_for(std::string_view key) {
     return "application/octet-stream";
 }
 
-std::span<const std::string_view> required_keys() {
-    static constexpr std::array<std::string_view, 21> kKeys = {
-        "/index.html",
-        "/help.html",
-        "/kx-app.js",
-        "/kx-desktop.js",
-        "/kx-mcp.js",
-        "/themes.css",
-        "/themes.js",
-        "/xmas.css",
-        "/xmas.js",
-        "/sw.js",
-        "/manifest.webmanifest",
-        "/version.json",
-        "/favicon.svg",
-        "/icons/icon-192.png",
-        "/icons/icon-512.png",
-        "/icons/maskable-512.png",
-        "/icons/apple-touch-icon.png",
-        "/fonts/commissioner-greek-wght-normal.woff2",
-        "/fonts/commissioner-latin-wght-normal.woff2",
-        "/fonts/playpen-sans-greek-wght-normal.woff2",
-        "/fonts/playpen-sans-latin-wght-normal.woff2",
-    };
-    return kKeys;
-}
-
 }  // namespace package

@@ -41,7 +41,4 @@ std::expected<std::string, std::string> brotli_decompress(std::span<const std::u
 // The content type served for a key, by its extension ("text/html; charset=utf-8" for .html).
 std::string mime_type_for(std::string_view key);
 
-// The 21 keys the page consists of.
-std::span<const std::string_view> required_keys();
-
 }  // namespace package

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "package/config.h"
+#include "shell/page_script.h"
 #include "shell/windows.h"
 
 namespace shell {
@@ -35,21 +36,20 @@ struct PageScript {
 };
 
 constexpr std::array<PageScript, 5> kPageScripts{{
-    {"open", "window.__kxDesktop && window.__kxDesktop.openFile()"},
-    {"save", "window.__kxDesktop && window.__kxDesktop.saveFile()"},
-    {"pdf", "window.__kxDesktop && window.__kxDesktop.exportPdf()"},
-    {"mcp", "window.__kxDesktop && window.__kxDesktop.showMcp()"},
-    {"update", "window.__kxDesktop && window.__kxDesktop.checkUpdate(true)"},
+    {"open", page_script("window.__kxDesktop && window.__kxDesktop.openFile()")},
+    {"save", page_script("window.__kxDesktop && window.__kxDesktop.saveFile()")},
+    {"pdf", page_script("window.__kxDesktop && window.__kxDesktop.exportPdf()")},
+    {"mcp", page_script("window.__kxDesktop && window.__kxDesktop.showMcp()")},
+    {"update", page_script("window.__kxDesktop && window.__kxDesktop.checkUpdate(true)")},
 }};
 
-constexpr std::string_view kMainLabel = "main";
 constexpr std::string_view kHelpLabel = "help";
 constexpr std::string_view kHelpPage = "help.html";
 constexpr int kHelpWidth = 900;
 constexpr int kHelpHeight = 860;
 
 void run_page_script(const platform::AppHandle& app, std::string_view script) {
-    auto main = app->window(kMainLabel);
+    auto main = app->window(package::kMainWindowLabel);
     if (!main) return;
     (void)main->eval(std::string(script));
     (void)main->focus();
@@ -75,7 +75,8 @@ void open_manual(const platform::AppHandle& app, std::string_view document) {
 void show_about(const platform::AppHandle& app) {
     platform::MessageOptions box;
     // Only a window that has a native handle can own a modal box; otherwise it stands alone.
-    if (auto main = app->window(kMainLabel); main && main->native_handle() != nullptr)
+    if (auto main = app->window(package::kMainWindowLabel);
+        main && main->native_handle() != nullptr)
         box.parent = main;
     box.title = std::string(kAboutTitle);
     box.message = about_text(package::package_info().version.text(), package::kMakerWebAddress);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "mcp/commands.h"
+#include "package/config.h"
 #include "platform/utf8.h"
 #include "shell/commands.h"
 #include "shell/menu.h"
@@ -13,7 +14,6 @@ namespace shell {
 
 namespace {
 
-constexpr std::string_view kMainLabel = "main";
 constexpr std::string_view kMainPage = "index.html";
 constexpr int kMainWidth = 1280;
 constexpr int kMainHeight = 840;
@@ -65,8 +65,8 @@ std::expected<void, std::string> setup(const platform::AppHandle& app,
     app->add_menu_listener(handle_menu_event);
 
     auto main =
-        open_window(app, std::string(kMainLabel), platform::WindowUrl::app(std::string(kMainPage)),
-                    kMainWidth, kMainHeight);
+        open_window(app, std::string(package::kMainWindowLabel),
+                    platform::WindowUrl::app(std::string(kMainPage)), kMainWidth, kMainHeight);
     if (!main) return std::unexpected(main.error());
 
     std::vector<std::string> documents;
@@ -81,7 +81,7 @@ std::expected<void, std::string> setup(const platform::AppHandle& app,
     // The page has usually not loaded yet; it then asks for the queue itself once
     // its document handler is registered, and the queue empties on the first read
     // either way.
-    if (auto window = app->window(kMainLabel)) {
+    if (auto window = app->window(package::kMainWindowLabel)) {
         (void)window->eval(std::string(kOpenWaitingScript));
         (void)window->focus();
     }

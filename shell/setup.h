@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "shell/page_script.h"
 
 namespace shell {
 
 inline constexpr std::string_view kOpenWaitingScript =
-    "window.__kxDesktop && window.__kxDesktop.openWaiting()";
+    page_script("window.__kxDesktop && window.__kxDesktop.openWaiting()");
 
 // Any thread. Whether a raw command-line path names an experiment document by
 // its extension: the text after the last "." of the final name component, valid

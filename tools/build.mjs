@@ -16,14 +16,8 @@ const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const PAGE = join(ROOT, 'page');
 const FRAME = join(PAGE, 'frame');
 
-export const ASSETS = [
-  '/index.html', '/help.html', '/kx-app.js', '/kx-desktop.js', '/kx-mcp.js',
-  '/themes.css', '/themes.js', '/xmas.css', '/xmas.js',
-  '/sw.js', '/manifest.webmanifest', '/version.json',
-  '/favicon.svg', '/icons/icon-192.png', '/icons/icon-512.png', '/icons/maskable-512.png', '/icons/apple-touch-icon.png',
-  '/fonts/commissioner-greek-wght-normal.woff2', '/fonts/commissioner-latin-wght-normal.woff2',
-  '/fonts/playpen-sans-greek-wght-normal.woff2', '/fonts/playpen-sans-latin-wght-normal.woff2',
-];
+// The one list of the page's assets; the shell's tests read it too.
+export const ASSETS = JSON.parse(readFileSync(join(ROOT, 'tools', 'assets.json'), 'utf8'));
 
 const FONTS = [
   { pkg: 'commissioner', family: 'Commissioner', weight: '100 900' },

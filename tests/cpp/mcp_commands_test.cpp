@@ -281,9 +281,19 @@ TEST_F(McpCommands, BlockingPoolFailureFailsTheCommand) {
 TEST_F(McpCommands, ApplyRunsOnTheExecutorsBlockingPool) {
     auto state = register_state({kStoredKey, 9100, false});
     std::uint16_t port = test_support::spare_port();
+    auto pool = mcp::executor_blocking_pool();
+    std::vector<std::thread::id> job_threads;  // the runner waits for each job
+    auto watched = [&](std::function<void()> job) {
+        return pool([&job_threads, job = std::move(job)] {
+            job_threads.push_back(std::this_thread::get_id());
+            job();
+        });
+    };
     auto status = mcp::mcp_configure(call("mcp_configure", {{"enabled", true}, {"port", port}}),
-                                     app_pages_only, mcp::executor_blocking_pool());
+                                     app_pages_only, watched);
     ASSERT_TRUE(status.has_value()) << status.error();
+    ASSERT_FALSE(job_threads.empty());
+    for (auto id : job_threads) EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_EQ((*status)["listening"], true);
     EXPECT_EQ(state->generation.load(), 1u);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/testing/fake_app.h"
+#include "shell/page_script.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ TEST(AppMenu, ThreeSubmenusWithTheirItemsInOrder) {
             seen.push_back({submenu.caption, item.id, item.caption, item.accelerator});
         }
     }
-    ASSERT_EQ(menu->submenus.size(), 3u);
-    EXPECT_EQ(menu->submenus[1].caption, "Βοηθοί AI");
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].id.empty() ? "separator" : expected[i].id);
@@ -79,6 +78,25 @@ TEST(MenuTexts, ManualAddressAndAboutText) {
     EXPECT_EQ(shell::manual_url("https://downloads.example.gr/", "grigoros-odigos"),
               "https://downloads.example.gr/vintrelle/Vintrelle-grigoros-odigos.pdf");
     EXPECT_EQ(shell::about_text("0.1.6", "example.gr"), "Έκδοση 0.1.6\n\nexample.gr");
+}
+
+TEST(PageScript, TheCalledMethodIsReadFromTheScriptsOneShape) {
+    struct Case {
+        std::string_view script;
+        std::optional<std::string_view> method;
+    } cases[] = {
+        {"window.__kxDesktop && window.__kxDesktop.openFile()", "openFile"},
+        {"window.__kxDesktop && window.__kxDesktop.checkUpdate(true)", "checkUpdate"},
+        {"window.__kxDesktop && window.__kxDesktop.openFile", std::nullopt},
+        {"window.__kxDesktop && window.__kxDesktop.()", std::nullopt},
+        {"window.__kxDesktop && window.__kxDesktop.open_file()", std::nullopt},
+        {"window.__kxDesktop.openFile()", std::nullopt},
+        {"window.__kxDesktop && window.__kxDesktop.openFile(); x", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::called_page_method(c.script), c.method) << c.script;
+    EXPECT_TRUE(shell::is_page_method("openFile"));
+    EXPECT_FALSE(shell::is_page_method("openfile"));
 }
 
 class MenuEventTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -45,12 +46,14 @@ TEST(AssetStore, EveryFileOfTheEmbeddedFolderComesBackByteForByteUnderItsKey) {
     }
 }
 
-// The page build fills dist/ with the laboratory's 21 files; this checks that they all made it
-// into the store that the executable serves.
-TEST(AssetStore, HoldsThe21KeysOfThePage) {
+// The page build fills dist/ with the laboratory's files, listed once in tools/assets.json; this
+// checks that they all made it into the store that the executable serves.
+TEST(AssetStore, HoldsEveryAssetOfThePage) {
+    std::ifstream in(fs::path(VINTRELLE_SOURCE_DIR) / "tools" / "assets.json");
+    auto keys = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(keys.is_array() && !keys.empty()) << "tools/assets.json is no list";
     const auto& store = package::AssetStore::embedded();
-    ASSERT_EQ(package::required_keys().size(), 21u);
-    for (auto key : package::required_keys()) EXPECT_TRUE(store.find(key)) << key;
+    for (const auto& key : keys) EXPECT_TRUE(store.find(key.get<std::string>())) << key;
 }
 
 TEST(AssetStore, KeysAreExactAndCaseSensitive) {
@@ -210,6 +213,34 @@ TEST(Config, TheApplicationsOwnValues) {
     EXPECT_EQ(info.authors, "");
     EXPECT_EQ(info.description, "Nordavel desktop app: the site's page inside a window, offline");
     EXPECT_EQ(info.package_name, "kx-vintrelle");
+}
+
+// The page's identity record is a plain script of its own (it also runs on the website), so it
+// keeps a copy of the version and the public site: the copy the executable serves must agree with
+// the record that package.json generates.
+TEST(Config, ThePageServedByTheShellNamesTheRecordsVersionAndSite) {
+    auto script = package::AssetStore::embedded().get("/kx-app.js");
+    ASSERT_TRUE(script && *script) << "the store has no /kx-app.js";
+    auto field = [&](const char* name) -> std::optional<std::string> {
+        std::smatch match;
+        std::regex pattern(std::string("\\b") + name + ":\\s*'([^']*)'");
+        if (!std::regex_search(**script, match, pattern)) return std::nullopt;
+        return match[1].str();
+    };
+    EXPECT_EQ(field("version"), std::string(package::kVersion));
+    EXPECT_EQ(field("site"), std::string(package::kPublicSite));
+    EXPECT_EQ(package::app_config().version, package::kVersion);
+    EXPECT_EQ(package::package_info().version.text(), package::kVersion);
+}
+
+TEST(Config, SemanticVersionsParseOnlyInTheirOwnForm) {
+    EXPECT_EQ(package::parse_semver("0.1.6"), (package::SemVer{0, 1, 6}));
+    EXPECT_EQ(package::parse_semver("10.20.300"), (package::SemVer{10, 20, 300}));
+    EXPECT_EQ(package::parse_semver("18446744073709551615.0.0"),
+              (package::SemVer{UINT64_MAX, 0, 0}));
+    for (const char* text : {"", "0.1", "0.1.6.0", "v0.1.6", "0.01.6", "0..6", "0.1.6-rc1",
+                             " 0.1.6", "18446744073709551616.0.0"})
+        EXPECT_FALSE(package::parse_semver(text)) << text;
 }
 
 }  // namespace

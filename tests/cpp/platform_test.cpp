@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -211,25 +213,67 @@ TEST(Menus, BuildersCheckWhatTheyAreGiven) {
     EXPECT_FALSE(platform::make_menu_bar({*file, *twice}));
 }
 
-TEST(Executor, OneWorkerPerLogicalProcessorAndTasksRunConcurrently) {
+// Starts `count` tasks through `start`; each waits until all have begun and notes its thread.
+// Gives the number of tasks that saw all the others begin (all, when they ran at the same time)
+// and the threads they ran on.
+template <class Start>
+std::pair<int, std::set<std::thread::id>> run_together(int count, Start start) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int begun = 0, together = 0, ended = 0;
+    std::set<std::thread::id> threads;
+    for (int i = 0; i < count; ++i)
+        start([&] {
+            std::unique_lock lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            ++begun;
+            changed.notify_all();
+            if (changed.wait_for(lock, std::chrono::seconds(5), [&] { return begun == count; }))
+                ++together;
+            ++ended;
+            changed.notify_all();
+        });
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return ended == count; });
+    return {together, threads};
+}
+
+TEST(Executor, TheFixedPoolRunsOneTaskPerWorkerAtOnceOnThatManyThreads) {
     auto& executor = platform::Executor::global();
     EXPECT_EQ(executor.workers(), std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(&executor, &platform::Executor::global());
-    // Six tasks that each wait for all the others: they finish only if they run at the same time.
-    constexpr int kTasks = 6;
-    std::atomic<int> arrived{0}, finished{0};
-    for (int i = 0; i < kTasks; ++i)
-        executor.spawn_blocking([&] {
-            ++arrived;
-            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (arrived.load() < kTasks && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (arrived.load() == kTasks) ++finished;
+    const int workers = static_cast<int>(executor.workers());
+    auto [together, threads] =
+        run_together(workers, [&](std::function<void()> task) { executor.spawn(std::move(task)); });
+    EXPECT_EQ(together, workers);
+    EXPECT_EQ(threads.size(), executor.workers());
+    EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
+    // Twice as many quick tasks still run on the same workers, never on a thread of their own.
+    std::mutex mutex;
+    std::set<std::thread::id> later;
+    std::atomic<int> done{0};
+    for (int i = 0; i < 2 * workers; ++i)
+        executor.spawn([&] {
+            std::lock_guard lock(mutex);
+            later.insert(std::this_thread::get_id());
+            ++done;
         });
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (finished.load() + 0 < kTasks && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(finished.load(), kTasks);
+    while (done.load() < 2 * workers && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(done.load(), 2 * workers);
+    std::lock_guard lock(mutex);
+    for (auto id : later) EXPECT_TRUE(threads.contains(id));
+}
+
+TEST(Executor, TheBlockingPoolRunsMoreWaitingJobsAtOnceThanThereAreWorkers) {
+    auto& executor = platform::Executor::global();
+    const int jobs = static_cast<int>(executor.workers()) + 4;
+    auto [together, threads] = run_together(
+        jobs, [&](std::function<void()> job) { executor.spawn_blocking(std::move(job)); });
+    EXPECT_EQ(together, jobs);
+    EXPECT_EQ(threads.size(), static_cast<std::size_t>(jobs));
+    EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
 }
 
 TEST(Executor, RunBlockingGivesTheValueOrTheFailure) {

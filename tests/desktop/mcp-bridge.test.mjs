@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { APP, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
-import { NOT_READY, freePort, refused, removeHome, writeSettings } from './lib/mcp.mjs';
+import { freePort, refused, removeHome, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
 const NOT_RUNNING = 'Vintrelle is not running with its MCP server on: open the app, then its menu «Βοηθοί AI» → «Διακομιστής MCP…» and switch it on.';
@@ -137,11 +137,18 @@ function launchedBy(marker, executable) {
   return found;
 }
 
-function controlQuit(socketPath) {
+/** Sends one request to a control socket; resolves with its one-line JSON answer. */
+function control(socketPath, request) {
   return new Promise((resolve, reject) => {
     const s = net.createConnection(socketPath);
-    s.once('connect', () => s.write('{"op":"quit"}\n'));
-    s.once('data', () => { s.destroy(); resolve(); });
+    let line = '';
+    s.once('connect', () => s.write(JSON.stringify(request) + '\n'));
+    s.setEncoding('utf8').on('data', (d) => {
+      line += d;
+      if (!line.includes('\n')) return;
+      s.destroy();
+      resolve(JSON.parse(line.slice(0, line.indexOf('\n'))));
+    });
     s.once('error', reject);
   });
 }
@@ -170,15 +177,22 @@ test('with the application closed, the first request launches it once with KX_MC
   await transport.start();
 
   await transport.send({ jsonrpc: '2.0', id: 1, method: 'ping' });
-  const first = await waitFor(() => answers.find((a) => a.id === 1), { timeout: 70000, what: 'the answer to the first request' });
-  // The new instance answered (its page had no answerer yet, or it had one and answered).
-  assert.ok(first.result !== undefined || first.error.message === NOT_READY, JSON.stringify(first));
+  // Whether the launched page had its answerer yet when the first request came is a matter of
+  // timing, so here only the arrival of an answer counts; the launched instance's own answering is
+  // checked below, once its page is known to have loaded.
+  await waitFor(() => answers.find((a) => a.id === 1), { timeout: 70000, what: 'the answer to the first request' });
 
   const launched = launchedBy(marker, TEST_APP);
   assert.equal(launched.length, 1);
   assert.ok(launched[0].env.includes('KX_MCP=1'));
   await waitFor(() => existsSync(socketPath), { what: 'the control socket of the launched app' });
-  await controlQuit(socketPath);
+  const loaded = { op: 'eval', window: 'main', script: "return document.readyState === 'complete'" };
+  await waitFor(async () => (await control(socketPath, loaded)).value === true, { what: 'the launched page to load' });
+  assert.deepEqual(await control(socketPath, { op: 'eval', window: 'main', script: STUB_ANSWERER }), { ok: true, value: true });
+  await transport.send({ jsonrpc: '2.0', id: 3, method: 'ping' });
+  const third = await waitFor(() => answers.find((a) => a.id === 3), { timeout: 10000, what: 'the launched page\'s answer' });
+  assert.deepEqual(third, { jsonrpc: '2.0', id: 3, result: {} });
+  await control(socketPath, { op: 'quit' });
   await waitFor(() => launchedBy(marker, TEST_APP).length === 0, { timeout: 20000, what: 'the launched app to end' });
   // Until its last thread is gone the ending process may still hold the listening socket.
   await waitFor(() => refused(port), { timeout: 20000, what: 'the port to close' });

@@ -11,16 +11,18 @@ test('in the shell the page is a desktop app without a service worker, drawn at 
   const app = await startApp();
   t.after(() => app.quit());
   const got = await app.eval(`
-    await new Promise(r => setTimeout(r, 300));
+    // The page asks for its worker in its load handler: past it, the bridge must have stopped that.
+    if (document.readyState !== 'complete') await new Promise(r => addEventListener('load', r));
     const sw = navigator.serviceWorker;
     return {
       cls: document.documentElement.classList.contains('desktop-app'),
       workers: sw && sw.getRegistrations ? (await sw.getRegistrations()).length : 0,
+      register: !sw || !/\\[native code\\]/.test(Function.prototype.toString.call(sw.register)),
       desktop: typeof window.__kxDesktop, kx: typeof window.KxDesktop,
       share: typeof navigator.share,
       grade: Level.id, bench: Nav.v,
     }`);
-  assert.deepEqual(got, { cls: true, workers: 0, desktop: 'object', kx: 'object', share: 'undefined', grade: 'g', bench: 'potiri' });
+  assert.deepEqual(got, { cls: true, workers: 0, register: true, desktop: 'object', kx: 'object', share: 'undefined', grade: 'g', bench: 'potiri' });
   // The home link starts the laboratory afresh inside the window, at the grade kept from before.
   await app.eval(`Level.set('l1'); location.hash = 'aeria'; document.querySelector('a.orlalink').click(); return true`);
   await app.waitForLoad('main', 'vintrelle://localhost/index.html');

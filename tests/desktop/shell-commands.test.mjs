@@ -104,7 +104,8 @@ describe('page commands in the running application', () => {
       return await window.__KX_IPC__.invoke('print_page', {});
     `);
     assert.equal(r, null);
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // The shell's work for the call is queued on its loop before the answer; this script is
+    // queued after it, so a page print asked by the shell would have run by now.
     assert.equal(await app.eval('return window.__pagePrints'), 0);
     // A second call asks again and answers again; the open dialog's loop keeps the page answering.
     assert.equal(await app.invoke('print_page').then((x) => x.value), null);

@@ -5,31 +5,20 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { ROOT, startApp, waitFor } from './lib/app.mjs';
+import { AWAITING_PAGE_METHOD, PAGE_METHODS } from './lib/page-methods.mjs';
 
 const VERSION = JSON.parse(readFileSync(join(ROOT, 'package.json'), 'utf8')).version;
-const ctrl = (key) => ({ ctrl: true, shift: false, alt: false, key });
-const none = null;
-
-const EXPECTED_MENU = [
-  ['Αρχείο', [['open', 'Άνοιγμα…', ctrl('O')], ['save', 'Αποθήκευση…', ctrl('S')], ['pdf', 'Εξαγωγή σε PDF…', ctrl('E')]]],
-  ['Βοηθοί AI', [['mcp', 'Διακομιστής MCP…', none]]],
-  ['Βοήθεια', [
-    ['help', 'Οδηγός χρήσης', { ctrl: false, shift: false, alt: false, key: 'F1' }],
-    'separator',
-    ['help-manual', 'Εγχειρίδιο σε PDF', none],
-    ['help-quick', 'Γρήγορος οδηγός σε PDF', none],
-    'separator',
-    ['update', 'Έλεγχος για ενημερώσεις…', none],
-    ['about', 'Σχετικά…', none],
-  ]],
-];
-
-// Replaces the page's desktop object by one that records which of its methods the menu calls.
+// Replaces the page's methods that the shell calls by recorders of the calls (so that no dialog
+// opens). A method the page should have and lacks fails here; only one still awaited in the page
+// is put in by the test.
 const RECORD_CALLS = `
   window.__menuCalls = [];
-  const d = window.__kxDesktop || (window.__kxDesktop = {});
-  for (const m of ['openFile', 'saveFile', 'exportPdf', 'showMcp', 'checkUpdate'])
+  const d = window.__kxDesktop;
+  const awaited = ${JSON.stringify([...AWAITING_PAGE_METHOD])};
+  for (const m of ${JSON.stringify(PAGE_METHODS)}) {
+    if (typeof d?.[m] !== 'function' && !awaited.includes(m)) throw new Error('the page lacks __kxDesktop.' + m);
     d[m] = (...args) => { window.__menuCalls.push([m, ...args]); };
+  }
   return true;`;
 
 describe('the application menu', () => {
@@ -44,19 +33,6 @@ describe('the application menu', () => {
   const calls = () => app.eval('return window.__menuCalls.splice(0)');
   const labels = async () => (await app.windows()).map((w) => w.label);
   const records = async () => app.records();
-
-  test('bears the three submenus with their items, separators and accelerators', async () => {
-    const bar = await app.menuBar();
-    const seen = bar.map((sub) => {
-      assert.equal(sub.enabled, true, sub.caption);
-      return [sub.caption, sub.entries.map((e) => {
-        if (e.separator) return 'separator';
-        assert.equal(e.enabled, true, e.id);
-        return [e.id, e.caption, e.accelerator];
-      })];
-    });
-    assert.deepEqual(seen, EXPECTED_MENU);
-  });
 
   test('the page items send their script to main, by widget and by accelerator', async () => {
     const cases = [
@@ -75,10 +51,13 @@ describe('the application menu', () => {
         { timeout: 5000, what: JSON.stringify(message) });
       assert.deepEqual(got, [call], JSON.stringify(message));
     }
-    // A key without a menu accelerator does nothing.
+    // A key without a menu accelerator does nothing: keys are handled in order, so once the
+    // Ctrl+O pressed after it has arrived, Ctrl+Q would have arrived before it.
     await op({ op: 'key', window: 'main', accelerator: 'CmdOrCtrl+Q' });
-    await new Promise((r) => setTimeout(r, 200));
-    assert.deepEqual(await calls(), []);
+    await op({ op: 'key', window: 'main', accelerator: 'CmdOrCtrl+O' });
+    const got = await waitFor(async () => { const c = await calls(); return c.length ? c : null; },
+      { timeout: 5000, what: 'the call of Ctrl+O' });
+    assert.deepEqual(got, [['openFile']]);
   });
 
   test('F1 opens one help window, retitled, and brings the same one back', async () => {
@@ -93,7 +72,7 @@ describe('the application menu', () => {
     await op({ op: 'minimize', window: 'help' });
     await op({ op: 'key', window: 'main', accelerator: 'F1' });
     await op({ op: 'key', window: 'help', accelerator: 'F1' });
-    await new Promise((r) => setTimeout(r, 200));
+    // The control channel answers a key once GTK has handled it, window opening included.
     assert.deepEqual(await labels(), ['main', 'help']);
     assert.equal(await app.eval('return window.__sameHelp === true', 'help'), true);
 
