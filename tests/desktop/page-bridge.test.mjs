@@ -1,11 +1,12 @@
 // The laboratory page inside the real shell: the bridge script's desktop behaviour in WebKitGTK.
 import assert from 'node:assert/strict';
-import { readFileSync, existsSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { startApp, waitFor } from './lib/app.mjs';
+import { ROOT, startApp, waitFor } from './lib/app.mjs';
 
-const SITE = 'https://vintrelle.qendo.com/';
+// The public site has one home, package.json; the page's copy is checked against it in the C++ tests.
+const SITE = JSON.parse(readFileSync(join(ROOT, 'package.json'), 'utf8')).homepage + '/';
 
 test('in the shell the page is a desktop app without a service worker, drawn at its default grade', async (t) => {
   const app = await startApp();
@@ -30,12 +31,13 @@ test('in the shell the page is a desktop app without a service worker, drawn at 
   assert.deepEqual(await app.eval('return [Level.id, Nav.v, location.href]'), ['l1', 'potiri', 'vintrelle://localhost/index.html']);
 });
 
-test('a download named Τρίγωνο.sheet.json is sent to save_file as Τρίγωνο.pexa', async (t) => {
+test('a download goes to save_file, and the shell\'s refusal is shown behind the page\'s sentence', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  const target = join(app.home, 'home', 'saved.pexa');
-  await app.dialogs([{ dialog: 'save', path: target }]);
-  // The shell's channel is sealed against the page, so the call is judged by what the shell did with it.
+  await app.dialogs([{ dialog: 'save', path: join(app.home, 'home', 'saved.pexa') }]);
+  // The shell's channel is sealed against the page, so the call is judged by what the shell did
+  // with it. This shell has no document commands yet: it refuses before any dialog, and the page
+  // says so. (The change that brings save_file turns this into the saved file's test.)
   await app.eval(`
     const url = URL.createObjectURL(new Blob(['{"app":"vintrelle","v":1}'], { type: 'application/json' }));
     const a = document.createElement('a');
@@ -44,17 +46,10 @@ test('a download named Τρίγωνο.sheet.json is sent to save_file as Τρί�
     a.click();
     URL.revokeObjectURL(url);
     return true`);
-  const settled = () => app.records().then(r => r.dialogs.find(d => d.dialog === 'save'))
-    .then(d => d || app.eval(`return document.querySelector('.kxd p')?.textContent`));
-  const outcome = await waitFor(settled, { what: 'the save dialog or the failure box' });
-  if (typeof outcome === 'object') {
-    assert.equal(outcome.file_name, 'Τρίγωνο.pexa');
-    await waitFor(() => existsSync(target), { what: 'the saved file' });
-    assert.equal(readFileSync(target, 'utf8'), '{"app":"vintrelle","v":1}');
-  } else {
-    // A shell without the document commands refuses, and the page shows why behind its sentence.
-    assert.equal(outcome, 'Η αποθήκευση δεν έγινε: save_file is not available in this build');
-  }
+  const shown = await waitFor(() => app.eval(`return document.querySelector('.kxd p')?.textContent`),
+    { what: 'the failure box' });
+  assert.equal(shown, 'Η αποθήκευση δεν έγινε: save_file is not available in this build');
+  assert.deepEqual((await app.records()).dialogs, []);
 });
 
 test('copied addresses of the page scheme become the public site; one Escape closes every box', async (t) => {
