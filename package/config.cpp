@@ -2,15 +2,6 @@
 
 namespace package {
 
-namespace {
-
-// The version cannot fail to parse at run time: a package.json version that is no semantic
-// version stops the build here.
-constexpr auto kPackageVersion = parse_semver(kVersion);
-static_assert(kPackageVersion, "the version in package.json is no major.minor.patch");
-
-}  // namespace
-
 // The release key pair's public half, in the form minisign writes it (comment line and key line),
 // base64-encoded. The secret half signs releases and never enters the repository.
 const std::string_view kUpdatePublicKey =
@@ -65,7 +56,7 @@ AppConfig app_config() {
 PackageInfo package_info() {
     return PackageInfo{
         .name = "Vintrelle",
-        .version = *kPackageVersion,
+        .version = {kVersionMajor, kVersionMinor, kVersionPatch},
         .authors = "",
         .description = "Nordavel desktop app: the site's page inside a window, offline",
         .package_name = "kx-vintrelle",

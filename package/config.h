@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,31 +33,7 @@ struct SemVer {
     std::uint64_t minor = 0;
     std::uint64_t patch = 0;
     std::string text() const;
-    friend constexpr bool operator==(const SemVer&, const SemVer&) = default;
 };
-
-// Any thread. "major.minor.patch" in decimal digits, no part empty or with a leading zero (as
-// semantic versions are written); none for any other text.
-constexpr std::optional<SemVer> parse_semver(std::string_view text) {
-    std::uint64_t parts[3] = {};
-    std::size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        std::size_t start = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-            std::uint64_t digit = static_cast<std::uint64_t>(text[at] - '0');
-            if (parts[i] > (UINT64_MAX - digit) / 10) return std::nullopt;
-            parts[i] = parts[i] * 10 + digit;
-            ++at;
-        }
-        if (at == start || (at - start > 1 && text[start] == '0')) return std::nullopt;
-        if (i < 2) {
-            if (at == text.size() || text[at] != '.') return std::nullopt;
-            ++at;
-        }
-    }
-    if (at != text.size()) return std::nullopt;
-    return SemVer{parts[0], parts[1], parts[2]};
-}
 
 struct AppConfig {
     std::string product_name;

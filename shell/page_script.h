@@ -3,6 +3,7 @@
 // when the page has published that object, and does nothing on a page without it.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "shell/page_methods.h"
@@ -37,6 +38,18 @@ consteval std::string_view page_script(std::string_view script) {
     if (!method || !is_page_method(*method))
         throw "a page call of a method not in page_methods.json";
     return script;
+}
+
+// A method name for page_call(), checked while the shell is compiled as page_script() checks.
+consteval std::string_view page_method(std::string_view name) {
+    if (!is_page_method(name)) throw "a page call of a method not in page_methods.json";
+    return name;
+}
+
+// Any thread. The page-call script of `method` (from page_method()) with arguments made at run
+// time.
+inline std::string page_call(std::string_view method, std::string_view arguments) {
+    return std::string(kPageCallPrefix) + std::string(method) + "(" + std::string(arguments) + ")";
 }
 
 }  // namespace shell

@@ -1,7 +1,9 @@
 #include "shell/update_commands.h"
 
+#include "package/config.h"
 #include "platform/args.h"
 #include "platform/window.h"
+#include "shell/page_script.h"
 #include "shell/update/install.h"
 #include "shell/update/progress.h"
 #include "shell/update/updater.h"
@@ -16,7 +18,8 @@ CommandResult update_check(const platform::Invoke& call) {
     if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
 
     // Every window checks once after loading; only the main window's check goes out.
-    if (*automatic && (!call.window || call.window->label() != "main")) return nullptr;
+    if (*automatic && (!call.window || call.window->label() != package::kMainWindowLabel))
+        return nullptr;
 
     auto updater = update::Updater::build((*pending)->settings);
     if (!updater) return std::unexpected(updater.error());
@@ -46,7 +49,8 @@ CommandResult update_install(const platform::Invoke& call) {
     auto webview = call.webview;
     auto package =
         updater->download(*offer, [&](std::uint64_t received, std::optional<std::uint64_t> total) {
-            (void)webview->eval(update::progress_script(received, total));
+            (void)webview->eval(page_call(page_method("updateProgress"),
+                                          update::progress_arguments(received, total)));
         });
     if (!package) return std::unexpected(package.error());
     if (auto verified = updater->verify(*offer, *package); !verified)

@@ -20,9 +20,8 @@ bool Progress::add(std::size_t length) {
     return true;
 }
 
-std::string progress_script(std::uint64_t received, std::optional<std::uint64_t> total) {
-    return "window.__kxDesktop && window.__kxDesktop.updateProgress(" + std::to_string(received) +
-           ", " + (total ? std::to_string(*total) : std::string("null")) + ")";
+std::string progress_arguments(std::uint64_t received, std::optional<std::uint64_t> total) {
+    return std::to_string(received) + ", " + (total ? std::to_string(*total) : std::string("null"));
 }
 
 }  // namespace update

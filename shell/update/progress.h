@@ -28,7 +28,8 @@ class Progress {
     std::uint64_t mark_ = std::numeric_limits<std::uint64_t>::max();
 };
 
-// Any thread. The script that hands the page the progress of a download.
-std::string progress_script(std::uint64_t received, std::optional<std::uint64_t> total);
+// Any thread. The arguments of the page's progress call: the bytes received and the total, or null
+// when the size is not known ("512, 1000", "3, null").
+std::string progress_arguments(std::uint64_t received, std::optional<std::uint64_t> total);
 
 }  // namespace update

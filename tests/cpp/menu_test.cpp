@@ -95,6 +95,8 @@ TEST(PageScript, TheCalledMethodIsReadFromTheScriptsOneShape) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(shell::called_page_method(c.script), c.method) << c.script;
+    EXPECT_EQ(shell::page_call(shell::page_method("updateProgress"), "3, null"),
+              "window.__kxDesktop && window.__kxDesktop.updateProgress(3, null)");
     EXPECT_TRUE(shell::is_page_method("openFile"));
     EXPECT_FALSE(shell::is_page_method("openfile"));
 }

@@ -233,14 +233,4 @@ TEST(Config, ThePageServedByTheShellNamesTheRecordsVersionAndSite) {
     EXPECT_EQ(package::package_info().version.text(), package::kVersion);
 }
 
-TEST(Config, SemanticVersionsParseOnlyInTheirOwnForm) {
-    EXPECT_EQ(package::parse_semver("0.1.6"), (package::SemVer{0, 1, 6}));
-    EXPECT_EQ(package::parse_semver("10.20.300"), (package::SemVer{10, 20, 300}));
-    EXPECT_EQ(package::parse_semver("18446744073709551615.0.0"),
-              (package::SemVer{UINT64_MAX, 0, 0}));
-    for (const char* text : {"", "0.1", "0.1.6.0", "v0.1.6", "0.01.6", "0..6", "0.1.6-rc1",
-                             " 0.1.6", "18446744073709551616.0.0"})
-        EXPECT_FALSE(package::parse_semver(text)) << text;
-}
-
 }  // namespace

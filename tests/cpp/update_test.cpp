@@ -344,10 +344,8 @@ TEST(UpdateProgress, AnEmptyTotalCountsAsOneAndTheScriptNamesBoth) {
     EXPECT_TRUE(zero.add(0));
     EXPECT_FALSE(zero.add(0));
     EXPECT_TRUE(zero.add(1));
-    EXPECT_EQ(update::progress_script(512, 1000),
-              "window.__kxDesktop && window.__kxDesktop.updateProgress(512, 1000)");
-    EXPECT_EQ(update::progress_script(3, std::nullopt),
-              "window.__kxDesktop && window.__kxDesktop.updateProgress(3, null)");
+    EXPECT_EQ(update::progress_arguments(512, 1000), "512, 1000");
+    EXPECT_EQ(update::progress_arguments(3, std::nullopt), "3, null");
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
