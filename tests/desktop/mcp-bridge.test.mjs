@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
-import { APP, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
+import { APP, PAGE_URL, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
 import { freePort, refused, removeHome, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
@@ -186,7 +186,8 @@ test('with the application closed, the first request launches it once with KX_MC
   assert.equal(launched.length, 1);
   assert.ok(launched[0].env.includes('KX_MCP=1'));
   await waitFor(() => existsSync(socketPath), { what: 'the control socket of the launched app' });
-  const loaded = { op: 'eval', window: 'main', script: "return document.readyState === 'complete'" };
+  // A new web view's first empty document is complete at once: the page must be the laboratory's.
+  const loaded = { op: 'eval', window: 'main', script: `return location.href === '${PAGE_URL}' && document.readyState === 'complete'` };
   await waitFor(async () => (await control(socketPath, loaded)).value === true, { what: 'the launched page to load' });
   assert.deepEqual(await control(socketPath, { op: 'eval', window: 'main', script: STUB_ANSWERER }), { ok: true, value: true });
   await transport.send({ jsonrpc: '2.0', id: 3, method: 'ping' });

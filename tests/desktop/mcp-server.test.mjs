@@ -55,7 +55,8 @@ test('requests reach the page in the window "main" and each answer goes back to 
   await app.eval(STUB_ANSWERER);
 
   const slow = post(port, JSON.stringify({ jsonrpc: '2.0', id: 'slow', method: 'tools/call', params: { delay: 800 } }));
-  await new Promise((r) => setTimeout(r, 100));
+  // The quick request goes out once the slow one is in the page, so that each has its known place.
+  await waitFor(async () => (await app.eval('return window.__seen.length')) === 1, { what: 'the slow request in the page' });
   const fastDone = [];
   const fast = post(port, JSON.stringify({ jsonrpc: '2.0', id: 7, method: 'ping' })).then((r) => { fastDone.push('fast'); return r; });
   const slowDone = slow.then((r) => { fastDone.push('slow'); return r; });
