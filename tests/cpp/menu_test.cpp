@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "package/config.h"
 #include "platform/testing/fake_app.h"
 #include "shell/page_script.h"
 
@@ -208,7 +209,9 @@ TEST_F(MenuEventTest, AboutShowsTheVersionBox) {
     const auto& box = records[0];
     EXPECT_EQ(box["dialog"], "message");
     EXPECT_EQ(box["title"], "Vintrelle");
-    EXPECT_TRUE(box["message"].get<std::string>().starts_with("Έκδοση 0.1.6\n\n")) << box.dump();
+    EXPECT_TRUE(box["message"].get<std::string>().starts_with(
+        "Έκδοση " + std::string(package::kVersion) + "\n\n"))
+        << box.dump();
     EXPECT_EQ(box["kind"], "info");
     EXPECT_EQ(box["buttons"], "ok");
     // A window with no native handle cannot own the box.

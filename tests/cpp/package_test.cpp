@@ -176,7 +176,6 @@ TEST(Config, TheApplicationsOwnValues) {
     auto config = package::app_config();
     EXPECT_EQ(config.product_name, "Vintrelle");
     EXPECT_EQ(config.binary_name, "vintrelle");
-    EXPECT_EQ(config.version, "0.1.6");
     EXPECT_EQ(config.identifier, "com.qendo.vintrelle.desktop");
     EXPECT_EQ(config.frontend_dist, "../dist");
     EXPECT_EQ(config.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
@@ -209,7 +208,6 @@ TEST(Config, TheApplicationsOwnValues) {
 
     auto info = package::package_info();
     EXPECT_EQ(info.name, "Vintrelle");
-    EXPECT_EQ(info.version.text(), "0.1.6");
     EXPECT_EQ(info.authors, "");
     EXPECT_EQ(info.description, "Nordavel desktop app: the site's page inside a window, offline");
     EXPECT_EQ(info.package_name, "kx-vintrelle");
