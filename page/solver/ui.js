@@ -139,7 +139,18 @@ function practice() {
 function load(t, P) {
   if (!modes().includes('rx')) return false;
   const text = String(t ?? '');
-  const E = Solve.equation(text);
+  let E;
+  try {
+    E = Solve.equation(text);
+  } catch (e) {
+    if (!(e instanceof Solve.Fail)) throw e;
+    // An equation the solver cannot read still opens the bench, with the reason in place.
+    Object.assign(B, { m: 'rx', q: blank('rx'), draft: text, stmt: '', out: { fail: e.message } });
+    location.hash = 'solvo';
+    Nav();
+    render();
+    return false;
+  }
   const given = [];
   for (const p of P || []) {
     const i = E.L.indexOf(Solve.formula(String(p.f)));

@@ -133,3 +133,12 @@ test('a substance through its form: a mass given, the moles, molecules and compo
     assert.deepEqual(await page.evaluate(() => SolveUI.get()), { m: 'sub', q: { f: 'H₂O', given: { m: 36 }, want: ['n', 'N', 'w'], stp: true } });
   });
 });
+
+test('an equation from the beaker that the solver cannot read opens the bench with the reason', async () => {
+  await at('l1', 'potiri', async (page) => {
+    assert.equal(await page.evaluate(() => SolveUI.load('Qq + HCl → QqCl + H₂↑', [{ f: 'HCl', kind: 'l', M: 1, a: 25 }])), false);
+    await page.waitForFunction(() => window.Nav.v === 'solvo');
+    assert.equal(await page.textContent('#v-solvo .sv-fail'), 'Άγνωστο στοιχείο «Qq» στον τύπο «Qq».');
+    assert.equal(await page.inputValue('#sv-eq'), 'Qq + HCl → QqCl + H₂↑');
+  });
+});
