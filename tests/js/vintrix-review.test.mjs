@@ -78,8 +78,10 @@ test('every pair of shelf reagents: converges, and every ionic and molecular equ
 
 test('a solid hydrate among the products is written as the hydrate, its water taken from the left', () => {
   const cases = [
-    [[['cuso4', 20], ['cao', 0.5]], 'CuOH2', 'Ca(OH)₂ + CuSO₄ + 2 H₂O → CaSO₄·2H₂O↓ + Cu(OH)₂↓'],
-    [[['znso4', 20], ['cao', 0.5]], 'ZnOH2', 'Ca(OH)₂ + ZnSO₄ + 2 H₂O → CaSO₄·2H₂O↓ + Zn(OH)₂↓'],
+    // the gypsum that falls in the same pour is an event of its own: the hydroxide's equation
+    // writes only what its ionic equation has
+    [[['cuso4', 20], ['cao', 0.5]], 'CuOH2', 'Ca(OH)₂ + CuSO₄ → Cu(OH)₂↓ + CaSO₄'],
+    [[['znso4', 20], ['cao', 0.5]], 'ZnOH2', 'Ca(OH)₂ + ZnSO₄ → Zn(OH)₂↓ + CaSO₄'],
     [[['cacl2', 20], ['na2so4', 20]], 'CaSO4', 'CaCl₂ + Na₂SO₄ + 2 H₂O → CaSO₄·2H₂O↓ + 2 NaCl'],
     [[['cao', 0.5], ['water', 20], ['h2so4', 20]], 'CaOH2', 'Ca(OH)₂ + H₂SO₄ → CaSO₄·2H₂O↓'],
   ];

@@ -145,6 +145,12 @@ function oxygens(side) {
  * @returns {IonicEquation}
  */
 export function finish(L, R) {
+  // No reaction forms a proton and a hydroxide together, nor ammonium and hydroxide: they would
+  // meet at once as water, and as ammonia and water.
+  const w = Math.min(R.H || 0, R.OH || 0);
+  if (w > 0) { R.H -= w; R.OH -= w; }
+  const n = Math.min(R.NH4 || 0, R.OH || 0);
+  if (n > 0) { R.NH4 -= n; R.OH -= n; R.NH3 = (R.NH3 || 0) + n; }
   for (const id of Object.keys(L)) {
     if (R[id] === undefined) continue;
     const m = Math.min(L[id], R[id]);

@@ -79,6 +79,63 @@ export function h3o(eq) {
   return { L, R, k: eq.k, bal: eq.bal };
 }
 
+// The salts a molecular equation may name: compounds that exist and that a school book writes.
+// Alkali and ammonium salts of every anion of the table exist; the other cations form compounds
+// with the anions listed for them. Everything else (Fe(HCO₃)₃, Al₂(CO₃)₃, CuCO₃, CuSO₃, Fe₂(SO₃)₃,
+// HMnO₄, Cu[Zn(OH)₄]) is not a compound, and such a reaction is shown by its ionic equation alone.
+const ALKALI = new Set(['Na', 'K', 'NH4']);
+const COMMON = ['Cl', 'Br', 'NO3', 'SO4', 'Ac'];
+/** @type {Record<string, string[]>} */
+const SALTS_OF = {
+  H: ['Cl', 'Br', 'I', 'NO3', 'SO4', 'SO3', 'PO4', 'Ac', 'SCN', 'HSO4', 'H2PO4'],
+  Mg: [...COMMON, 'I', 'CO3', 'HCO3', 'PO4', 'HPO4', 'SO3'],
+  Ca: [...COMMON, 'I', 'CO3', 'HCO3', 'PO4', 'HPO4', 'H2PO4', 'SO3', 'CrO4'],
+  Ba: [...COMMON, 'I', 'CO3', 'HCO3', 'PO4', 'HPO4', 'SO3', 'CrO4', 'SCN', 'AlOH4', 'ZnOH4'],
+  Al: [...COMMON, 'I', 'PO4'],
+  Zn: [...COMMON, 'I', 'CO3', 'PO4', 'SO3', 'SCN'],
+  Fe2: [...COMMON, 'I', 'CO3', 'PO4', 'SCN'],
+  Fe3: [...COMMON, 'PO4', 'SCN'],
+  Cu: [...COMMON, 'PO4', 'CrO4'],
+  Ag: [...COMMON, 'I', 'CO3', 'SO3', 'PO4', 'CrO4', 'Cr2O7', 'SCN', 'MnO4'],
+  Pb: [...COMMON, 'I', 'CO3', 'SO3', 'PO4', 'CrO4', 'SCN'],
+  Mn2: [...COMMON, 'I', 'CO3', 'PO4'],
+  Cr3: [...COMMON, 'PO4'],
+  CuN4: ['Cl', 'NO3', 'SO4', 'OH'],
+  AgN2: ['Cl', 'NO3', 'OH'],
+  ZnN4: ['Cl', 'NO3', 'SO4', 'OH'],
+};
+
+/**
+ * Whether nc cations c and na anions a make a compound that exists (a hydroxide is judged apart).
+ * @param {string} c @param {string} a
+ */
+export function isRealSalt(c, a) {
+  if (a === 'OH') return true;
+  // Hydrogen chromate lives only in solution: its salts crystallise as dichromates.
+  if (a === 'HCrO4') return false;
+  if (ALKALI.has(c)) return !(c === 'NH4' && ['AlOH4', 'ZnOH4', 'PbOH3', 'CrOH4'].includes(a));
+  return (SALTS_OF[c] || []).includes(a);
+}
+
+/** Sparingly soluble salts that a school book also writes dissolved, as reagents and products. */
+const SPARING = new Set(['CaSO4', 'CaSO4.2H2O', 'Ag2SO4', 'PbCl2', 'PbBr2', 'CaCrO4', 'CaHPO4', 'CaHPO4.2H2O']);
+
+/** Composition key → id of every solid of the table that is no sparingly soluble salt. */
+/** @type {Record<string, string> | null} */
+let insoluble = null;
+function insolubleKeys() {
+  if (!insoluble) {
+    /** @type {Record<string, string>} */
+    const keys = {};
+    for (const id in SP) if (SP[id].kind === 's' && SP[id].c && !SPARING.has(SP[id].f)) keys[compKey(SP[id].c)] = id;
+    insoluble = keys;
+  }
+  return insoluble;
+}
+
+/** Acids a solution keeps as ions however much hydroxide or carbonate precipitate stands beside them. */
+const STRONG_ACIDS = new Set(['HCl', 'HBr', 'HI', 'HNO3', 'H2SO4']);
+
 /** Metals whose hydroxides are written as dissolved bases. */
 const SOLUBLE_HYDROXIDE = new Set(['Na', 'K', 'Ba', 'Ca', 'H', 'Li', 'Sr']);
 
@@ -144,11 +201,23 @@ export function molecularText(eq, st, before) {
   /** @type {Record<string, string>} */
   const solidKeys = {};
   for (const id in solids) if (SP[id] && SP[id].c) solidKeys[compKey(SP[id].c)] = id;
-  const TL = sideTerms(salts.L, salts.neutralL, false, solidKeys);
-  const TR = sideTerms(salts.R, salts.neutralR, true, solidKeys);
+  // A salt is written as a solid only where the ionic equation has that solid on its side: the
+  // calcium of a dissolved carbonate poured earlier is no CaCO₃ that reacts now.
+  const onSide = (/** @type {Terms} */ side) => {
+    /** @type {Record<string, string>} */
+    const keys = {};
+    for (const k in solidKeys) if (side[solidKeys[k]]) keys[k] = solidKeys[k];
+    return keys;
+  };
+  const TL = sideTerms(salts.L, salts.neutralL, false, onSide(eq.L));
+  const TR = sideTerms(salts.R, salts.neutralR, true, onSide(eq.R));
   if (!TL || !TR) return null;
   const sides = cancelled(mergeTerms(TL), mergeTerms(TR));
   if (!sides || !wholeCoefficients(sides.A, sides.B)) return null;
+  // A hydroxide or carbonate that falls beside a strong acid it would dissolve in: no beaker holds
+  // both, so the molecular form would teach a reaction that does not happen.
+  const strong = sides.B.some((t) => STRONG_ACIDS.has(t.f));
+  if (strong && sides.B.some((t) => t.mark === '↓' && /(OH\)|CO3|O$)/.test(t.f))) return null;
   return termsText(sides.A) + ARROW + termsText(sides.B);
 }
 
@@ -286,6 +355,7 @@ function sideTerms(salts, neutral, right, solidKeys) {
   let crystalWater = 0;
   for (const [c, nc, a, na, k] of salts) {
     if (c === 'H' && (BRACKET_SET.has(a) || a === 'CrO4' || a === 'Cr2O7')) return null;
+    if (!isRealSalt(c, a)) return null;
     // Only the alkali hydrogen sulfates are compounds a student meets; Cu(HSO4)2 is not.
     if (a === 'HSO4' && !['H', 'Na', 'K', 'NH4'].includes(c)) return null;
     /** @type {Record<string, number>} */
@@ -296,6 +366,9 @@ function sideTerms(salts, neutral, right, solidKeys) {
     }
     const solid = solidKeys[compKey(comp)];
     if (a === 'OH' && !SOLUBLE_HYDROXIDE.has(c) && !solid) return null;
+    // An insoluble compound written as if dissolved (CaCO₃ for the carbonate ions of a solution)
+    // says that the solid reacts or forms when the ionic equation says it does not.
+    if (!solid && a !== 'OH' && insolubleKeys()[compKey(comp)]) return null;
     // A product that is a solid present is written as that solid; a hydrate (gypsum) takes its
     // water of crystallisation from the water of the same side, so that the equation still
     // balances and CaSO4 does not stand next to CaSO4·2H2O.
@@ -363,7 +436,8 @@ function cancelled(A, B) {
     else to.push({ ...w, k: -w.k });
   }
   for (const t of A) {
-    const u = B.find((x) => x.f === t.f);
+    // A dissolved compound does not cancel the same compound falling out as a solid.
+    const u = B.find((x) => x.f === t.f && x.mark === t.mark);
     if (!u) continue;
     const m = Math.min(t.k, u.k);
     t.k -= m;

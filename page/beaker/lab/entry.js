@@ -176,6 +176,10 @@ export function explain(V, e, st, deep, hydronium = false) {
       return [what, full ? (GAS_WHY[e.id] || 'Το αέριο ξεπερνά τη διαλυτότητά του και φεύγει.') : 'Το αέριο δεν χωρά στο διάλυμα και φεύγει.'];
     }
     case 'cplx':
+      // An equation that takes the complex apart (its ammonia to ammonium) is no complex forming.
+      if (e.eq && e.eq.L && e.id in e.eq.L) {
+        return [`Το σύμπλοκο ιόν ${sf(V, e.id)} διασπάται.`, full ? 'Τα ιόντα που το δένουν δεσμεύονται αλλού, οπότε το μεταλλικό ιόν ελευθερώνεται.' : 'Το σύμπλοκο χαλάει.'];
+      }
       return [`Σχηματίζεται το σύμπλοκο ιόν ${sf(V, e.id)}.`, CX[e.id] || 'Τα ιόντα δένονται σε ευδιάλυτο σύμπλοκο.'];
     case 'ab': {
       const strong = e.a === 'H' || e.b === 'OH';
