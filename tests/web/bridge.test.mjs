@@ -223,7 +223,8 @@ test('new windows and links with target _blank open through open_page; print goe
   assert.equal(r, null);
   await page.click('a[target="_blank"]');
   // The page gets its view back 1.5 s after the shell has answered: step the page's clock over it.
-  await page.clock.pauseAt(await page.evaluate(() => Date.now()));
+  // The page's time runs on while this call travels: stop it a little ahead, never in its past.
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 50);
   await page.evaluate(() => {
     window.__seen = [];
     addEventListener('beforeprint', () => window.__seen.push('before'));
@@ -247,7 +248,7 @@ test('new windows and links with target _blank open through open_page; print goe
 
 test('one automatic update check, 5 s after load, says nothing when there is no update', () => inShell({ update_check: null }, async page => {
   // Stop the page's clock, then step it to just before and just after 5 s from the load event.
-  const now = await page.evaluate(() => Date.now());
+  const now = (await page.evaluate(() => Date.now())) + 50;
   await page.clock.pauseAt(now);
   const loadAt = await page.evaluate(() => window.__loadAt);
   assert.ok(now - loadAt < 4000, 'paused soon after load');
