@@ -1,0 +1,156 @@
+// The cases the worst-case benchmark times, built from a seeded generator so that every run sees
+// the same beakers, and a digest of what the engines answer for them. The digest is stored as a
+// fixture: a change made for speed must leave every speciation, event and name as it was.
+import { createHash } from 'node:crypto';
+import { Vintrix } from '../../page/beaker/vintrix.js';
+import { equilibrate } from '../../page/beaker/engine/solver.js';
+import { COMP } from '../../page/beaker/engine/data.js';
+
+/** Small seeded generator (mulberry32): the same seed, the same beakers. */
+export function rng(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+export const reag = (id) => {
+  const r = Vintrix.SHELF.find((x) => x.id === id);
+  if (!r) throw new Error('no reagent ' + id);
+  return r;
+};
+
+/** The beaker after all steps but the last, and the last portion. */
+export function prepare(steps) {
+  let st = Vintrix.empty();
+  for (const [id, a] of steps.slice(0, -1)) st = Vintrix.pour(st, [Vintrix.portion(reag(id), a)]).st;
+  const [id, a] = steps[steps.length - 1];
+  return { st, p: Vintrix.portion(reag(id), a) };
+}
+
+/** Every component at 1 mmol in 100 mL. */
+export const ALL = Object.fromEntries(Object.keys(COMP).map((k) => [k, 0.001]));
+
+/**
+ * Random pour sequences of two to four reagents from the shelf, liquids 1–50 mL and solids
+ * 0.1–2 g, as a student might pour them.
+ * @returns {[string, number][][]}
+ */
+export function randomPours(n, seed) {
+  const r = rng(seed);
+  const shelf = Vintrix.SHELF.filter((x) => x.id !== 'water');
+  const out = [];
+  for (let i = 0; i < n; i++) {
+    const k = 2 + Math.floor(r() * 3);
+    const steps = [];
+    for (let j = 0; j < k; j++) {
+      const x = shelf[Math.floor(r() * shelf.length)];
+      const a = x.kind === 'l' ? Math.round(1 + r() * 49) : Math.round((0.1 + r() * 1.9) * 10) / 10;
+      steps.push([x.id, a]);
+    }
+    out.push(steps);
+  }
+  return out;
+}
+
+/** The seeded search's size and seed, shared by the bench and the digest. */
+export const RANDOM_N = 3000;
+export const RANDOM_SEED = 20261231;
+
+/** The pour lists of the redox benchmark (the hand-picked slow cases). */
+export const REDOX = [
+  ['Zn 1 g in HCl 50 mL', [['hcl', 50], ['mZn', 1]]],
+  ['Na 0.5 g in HCl 10 mL (acid, then water)', [['hcl', 10], ['mNa', 0.5]]],
+  ['Al 0.5 g in NaOH 50 mL', [['naoh', 50], ['mAl', 0.5]]],
+  ['Cu 0.5 g in HNO3 50 mL', [['hno3', 50], ['mCu', 0.5]]],
+  ['Fe3+ 20 mL + KI 20 mL (bisection)', [['fecl3', 20], ['ki', 20]]],
+  ['Cu2+ 10 mL + KI 30 mL (CuI and iodine)', [['cuso4', 10], ['ki', 30]]],
+  ['KMnO4 + NaOH + H2O2 (MnO2, then decomposition)', [['kmno4', 10], ['naoh', 5], ['h2o2', 2]]],
+  ['K2Cr2O7 + H2SO4 + Na2SO3', [['k2cr2o7', 10], ['h2so4', 10], ['na2so3', 10]]],
+  ['FeSO4 + NaOH + H2O2 (iron(II) hydroxide oxidised)', [['feso4', 20], ['naoh', 5], ['h2o2', 1]]],
+  ['Na 0.5 g into CuSO4 50 mL', [['cuso4', 50], ['mNa', 0.5]]],
+  ['Fe 1 g into FeCl3 10 mL', [['fecl3', 10], ['mFe', 1]]],
+  ['Mg 0.5 g into CH3COOH 50 mL', [['hac', 50], ['mMg', 0.5]]],
+  ['Cu 1 g into FeCl3 20 mL', [['fecl3', 20], ['mCu', 1]]],
+  ['KMnO4 10 mL + KI 10 mL + H2SO4 10 mL', [['ki', 10], ['h2so4', 10], ['kmno4', 10]]],
+  ['Br2 water 20 mL + FeSO4 20 mL', [['feso4', 20], ['br2', 20]]],
+  ['K2Cr2O7 10 mL + HCl 10 mL + KI 20 mL', [['k2cr2o7', 10], ['hcl', 10], ['ki', 20]]],
+  ['iodine solution 20 mL + Fe 1 g', [['i2', 20], ['mFe', 1]]],
+  ['H2O2 5 mL + FeSO4 20 mL + H2SO4 10 mL', [['feso4', 20], ['h2so4', 10], ['h2o2', 5]]],
+  ['FeSO4 10 mL + Al 0.5 g, then H2SO4 1 mL', [['feso4', 10], ['mAl', 0.5], ['h2so4', 1]]],
+  ['FeSO4 5 mL + Na2SO3 5 mL, then HNO3 25 mL', [['feso4', 5], ['na2so3', 5], ['hno3', 25]]],
+];
+
+/** Molecules of up to eight heavy atoms whose cold name the bench times, one per kind of group. */
+export const NAMES8 = [
+  'CCCCCCCC', 'CC(C)(C)C(C)(C)C', 'CCCCCCCO', 'CC(C)(C)C(C)(C)O', 'C=CC(C)CC(C)C=O',
+  'CC(=O)CC(C)CC=O', 'C#CC(C)C(C)CC', 'OCC(Cl)CCCC', 'CCC(N)C(C)CC', 'CCCCCCC(=O)O',
+  'CCC(C)C(=O)OC', 'C=CC=CC(C)CO', 'CC(Br)C(Br)CCC', 'CC(C)C(O)C(C)C',
+];
+
+/** The burette runs of the benchmark: [name, beaker totals, V0 L, titrant per mol, M]. */
+export const BURETTES = [
+  ['1 M NaOH into 25 mL 1 M CH3COOH', { H: 0.025, Ac: 0.025 }, 0.025, { Na: 1, H: -1 }, 1],
+  ['1 M NaOH into 25 mL 1 M HCl', { H: 0.025, Cl: 0.025 }, 0.025, { Na: 1, H: -1 }, 1],
+  ['0.1 M AgNO3 into 25 mL 0.1 M NaCl', { Na: 0.0025, Cl: 0.0025 }, 0.025, { Ag: 1, NO3: 1 }, 0.1],
+  ['2 M NH3 into 25 mL 0.5 M CuSO4', { Cu: 0.0125, SO4: 0.0125 }, 0.025, { NH3: 1 }, 2],
+  ['0.1 M NaOH into 25 mL every component', ALL, 0.1, { Na: 1, H: -1 }, 0.1],
+];
+
+/**
+ * A burette run: 0.25 mL at a time, re-equilibrated with the solids of the previous point as the
+ * seed, as the bench does it; `each` sees every point's speciation.
+ */
+export function buretteRun([, beaker, V0, titrant, M], steps, each) {
+  let seed = {};
+  for (let k = 1; k <= steps; k++) {
+    const added = (0.25 * k) / 1000;
+    const T = { ...beaker };
+    for (const [c, nu] of Object.entries(titrant)) T[c] = (T[c] || 0) + nu * M * added;
+    const r = equilibrate(T, V0 + added, 25, {}, seed);
+    each(r);
+    seed = Object.fromEntries(Object.keys(r.s).map((s) => [s, 1]));
+  }
+}
+
+/** What equilibrate answers, in a form that compares exactly. */
+const spec = (r) => ({ aq: r.aq, s: r.s, g: r.g, free: r.free, ok: r.ok, it: r.it, pH: r.pH });
+
+/** What a pour answers: the beaker's speciation and the report's steps and events. */
+const pourOut = ({ st, rep }) => ({
+  eq: st.eq && spec(st.eq), T: st.T, V: st.V, t: st.t,
+  rep: rep && { log: rep.log, ev: rep.ev, ok: rep.ok, gas: rep.gas, dT: rep.dT },
+});
+
+/**
+ * Every answer of the benchmark cases, by part: the equilibrate of every component, the final
+ * equilibrate and last pour of each random sequence, the redox list, and the organic names.
+ * @param {{ Org: any }} org the organic engine (loaded by the caller so that names can run cold)
+ */
+export function answers({ Org }) {
+  const out = { all: spec(equilibrate(ALL, 0.1, 25, {}, {})), random: [], redox: [], names: [] };
+  for (const steps of randomPours(RANDOM_N, RANDOM_SEED)) {
+    const { st, p } = prepare(steps);
+    const res = Vintrix.pour(st, [p]);
+    out.random.push(pourOut(res));
+  }
+  out.burette = [];
+  for (const b of BURETTES) buretteRun(b, b[1] === ALL ? 40 : 200, (r) => out.burette.push(spec(r)));
+  for (const [, steps] of REDOX) {
+    const { st, p } = prepare(steps);
+    out.redox.push(pourOut(Vintrix.pour(st, [p])));
+  }
+  for (const s of NAMES8) out.names.push(Org.name(Org.parse(s)));
+  out.names.push(Org.isomers({ C: 8, H: 18, O: 1 }, true).map((m) => [Org.key(m), Org.name(m)]));
+  return out;
+}
+
+/** sha-256 of each part of the answers, hex. */
+export function digest(ans) {
+  const h = (x) => createHash('sha256').update(JSON.stringify(x)).digest('hex');
+  return Object.fromEntries(Object.entries(ans).map(([k, v]) => [k, h(v)]));
+}
