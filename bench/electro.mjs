@@ -14,7 +14,10 @@ const cases = [
 ];
 
 console.log('One run (median), against a ' + BUDGET_MS + ' ms budget per click');
+let worst = { ms: 0, name: '' };
 for (const [name, fn, n] of cases) {
   const ms = timeIt(fn, n, 3);
+  if (ms > worst.ms) worst = { ms, name };
   console.log(ms.toFixed(2).padStart(8) + ' ms  ' + (ms / BUDGET_MS).toFixed(3) + ' of the budget  ' + name);
 }
+console.log('worst case: ' + worst.name + ': ' + worst.ms.toFixed(2) + ' ms = ' + (worst.ms / BUDGET_MS).toFixed(3) + ' of the ' + BUDGET_MS + ' ms budget');

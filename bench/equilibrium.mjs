@@ -8,6 +8,8 @@ import { median, timeIt } from './lib/timing.mjs';
 const FRAME_MS = 16;
 const ratio = ms => `${ms.toFixed(3)} ms, ${(ms / FRAME_MS).toFixed(3)} of a ${FRAME_MS} ms frame`;
 
+const ACT_BUDGET_MS = 50;
+let worstAll = { ms: 0, what: '' };
 const ACTIONS = [{ k: 'add', sp: null }, { k: 'rem', sp: null }, { k: 'V', f: 0.5 }, { k: 'T', t: null }];
 for (const id of Object.keys(Equilibrium.SYS)) {
   const s = Equilibrium.SYS[id];
@@ -21,7 +23,9 @@ for (const id of Object.keys(Equilibrium.SYS)) {
     if (ms > worst) { worst = ms; worstAct = a.k; }
   }
   console.log(`act ${id}: worst ${ratio(worst)} (${worstAct})`);
+  if (worst > worstAll.ms) worstAll = { ms: worst, what: `${id} ${worstAct}` };
 }
+console.log(`worst act: ${worstAll.what}: ${worstAll.ms.toFixed(3)} ms = ${(worstAll.ms / ACT_BUDGET_MS).toFixed(3)} of a ${ACT_BUDGET_MS} ms budget`);
 
 const env = await start();
 try {

@@ -25,7 +25,10 @@ const CASES = [
 ];
 
 console.log(`problem solver, median of 100 runs, as a share of the ${BUDGET_MS} ms budget of one UI response`);
+let worst = { ms: 0, label: '' };
 for (const [label, fn] of CASES) {
   const ms = timeIt(fn, 100, 5);
+  if (ms > worst.ms) worst = { ms, label };
   console.log(`  ${label.padEnd(52)} ${ms.toFixed(3).padStart(8)} ms = ${(ms / BUDGET_MS).toFixed(3)} of ${BUDGET_MS} ms`);
 }
+console.log(`  worst case: ${worst.label}: ${worst.ms.toFixed(3)} ms = ${(worst.ms / BUDGET_MS).toFixed(3)} of ${BUDGET_MS} ms`);
