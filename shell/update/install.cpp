@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -113,7 +114,14 @@ std::string restart(const std::filesystem::path& executable, const std::vector<s
     std::fflush(stderr);
     // Sockets (the MCP port, the web processes' channels) must not live on in the new program;
     // marked rather than closed, so that a failed exec leaves this one working.
-    (void)::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        // Kernels before 5.11 lack the flag: mark each open descriptor instead.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            int fd = std::atoi(entry.path().filename().c_str());
+            if (fd > 2) (void)::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+        }
+    }
     ::execv(executable.c_str(), argv.data());
     return "cannot start the new program: " + error_text(errno);
 }
