@@ -5,7 +5,16 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { chmodSync, copyFileSync, mkdtempSync, readFileSync, readlinkSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import {
+  chmodSync,
+  copyFileSync,
+  mkdtempSync,
+  readFileSync,
+  readlinkSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -31,7 +40,12 @@ function sign(bytes, comment = 'version:0.1.7') {
 
 // Serves the manifest and the package; `hold()` makes the package answer stop after 60.5 % of its
 // bytes until `release()`.
-async function updateServer({ version = '0.1.7', notes = 'Νέο ποτήρι\nΔιορθώσεις', bytes = Buffer.alloc(0), signature = '' } = {}) {
+async function updateServer({
+  version = '0.1.7',
+  notes = 'Νέο ποτήρι\nΔιορθώσεις',
+  bytes = Buffer.alloc(0),
+  signature = '',
+} = {}) {
   const counts = new Map();
   let held = null;
   let releaseHeld = () => {};
@@ -40,7 +54,9 @@ async function updateServer({ version = '0.1.7', notes = 'Νέο ποτήρι\n�
     if (req.url === MANIFEST) {
       const entry = { url: `http://127.0.0.1:${server.address().port}/pkg`, signature };
       res.setHeader('Content-Type', 'application/json');
-      res.end(JSON.stringify({ version, notes, pub_date: '2026-12-01T10:00:00Z', platforms: { 'linux-x86_64': entry } }));
+      res.end(
+        JSON.stringify({ version, notes, pub_date: '2026-12-01T10:00:00Z', platforms: { 'linux-x86_64': entry } }),
+      );
       return;
     }
     if (req.url === '/pkg') {
@@ -57,9 +73,17 @@ async function updateServer({ version = '0.1.7', notes = 'Νέο ποτήρι\n�
   return {
     endpoint: `http://127.0.0.1:${server.address().port}${MANIFEST}`,
     count: (path) => counts.get(path) ?? 0,
-    hold() { held = new Promise((resolve) => { releaseHeld = resolve; }); },
+    hold() {
+      held = new Promise((resolve) => {
+        releaseHeld = resolve;
+      });
+    },
     release: () => releaseHeld(),
-    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(resolve);
+      }),
   };
 }
 
@@ -73,7 +97,8 @@ function installCopy(t) {
   return file;
 }
 
-const cardText = (app) => app.eval(`const c = document.querySelector('.kxu');
+const cardText = (app) =>
+  app.eval(`const c = document.querySelector('.kxu');
   return c && [...c.children].map((e) => e.tagName === 'DIV' ? [...e.querySelectorAll('button')].map((b) => b.textContent) : e.textContent)`);
 
 test('Ενημέρωση downloads with the bar moving, replaces the installed copy and the program restarts from it', async (t) => {
@@ -82,7 +107,10 @@ test('Ενημέρωση downloads with the bar moving, replaces the installed c
   const bytes = Buffer.concat([readFileSync(TEST_APP), Buffer.from('\nthe new release\n')]);
   const server = await updateServer({ bytes, signature: sign(bytes) });
   t.after(() => server.close());
-  const app = await startApp({ executable: installed, env: { VINTRELLE_TEST_UPDATE_ENDPOINT: server.endpoint, VINTRELLE_TEST_UPDATE_PUBKEY: pubkey() } });
+  const app = await startApp({
+    executable: installed,
+    env: { VINTRELLE_TEST_UPDATE_ENDPOINT: server.endpoint, VINTRELLE_TEST_UPDATE_PUBKEY: pubkey() },
+  });
   t.after(() => app.quit());
 
   await app.menu('update');
@@ -100,10 +128,16 @@ test('Ενημέρωση downloads with the bar moving, replaces the installed c
     window.__kxDesktop.updateProgress = (got, total) => { show(got, total); window.__widths.push(document.querySelector('.kxu-bar > i').style.width); };
     document.querySelector('.kxu button.kxu-ok').click();
     return true`);
-  await waitFor(() => app.eval(`return document.querySelector('.kxu p').textContent`).then((s) => s === 'Κατεβαίνει… 60%'), { what: '60 % of the download' });
+  await waitFor(
+    () => app.eval(`return document.querySelector('.kxu p').textContent`).then((s) => s === 'Κατεβαίνει… 60%'),
+    { what: '60 % of the download' },
+  );
   const widths = (await app.eval('return window.__widths')).map((w) => parseInt(w, 10));
   // Each whole percentage once, in order: the bar moved with the download.
-  assert.deepEqual(widths, Array.from({ length: 61 }, (_, i) => i));
+  assert.deepEqual(
+    widths,
+    Array.from({ length: 61 }, (_, i) => i),
+  );
   assert.equal(server.count('/pkg'), 1);
   assert.deepEqual(readFileSync(installed), readFileSync(TEST_APP), 'untouched while downloading');
 
@@ -122,7 +156,10 @@ test('a bad signature is refused with its reason, the card offers the download p
   const bytes = Buffer.from('not the program that was signed');
   const server = await updateServer({ bytes, signature: sign(Buffer.from('another package')) });
   t.after(() => server.close());
-  const app = await startApp({ executable: installed, env: { VINTRELLE_TEST_UPDATE_ENDPOINT: server.endpoint, VINTRELLE_TEST_UPDATE_PUBKEY: pubkey() } });
+  const app = await startApp({
+    executable: installed,
+    env: { VINTRELLE_TEST_UPDATE_ENDPOINT: server.endpoint, VINTRELLE_TEST_UPDATE_PUBKEY: pubkey() },
+  });
   t.after(() => app.quit());
 
   await app.menu('update');
@@ -150,7 +187,9 @@ test('only the main window checks by itself; a manual check says there is nothin
   const server = await updateServer({ version: '0.1.6' });
   let closed = false;
   t.after(() => closed || server.close());
-  const app = await startApp({ env: { VINTRELLE_TEST_UPDATE_ENDPOINT: server.endpoint, VINTRELLE_TEST_UPDATE_PUBKEY: pubkey() } });
+  const app = await startApp({
+    env: { VINTRELLE_TEST_UPDATE_ENDPOINT: server.endpoint, VINTRELLE_TEST_UPDATE_PUBKEY: pubkey() },
+  });
   t.after(() => app.quit());
 
   // The main window's own check, 5 s after its page loaded.
@@ -160,7 +199,8 @@ test('only the main window checks by itself; a manual check says there is nothin
   assert.deepEqual(await app.invoke('update_check', { auto: true }, 'page-0'), { ok: true, value: null });
   assert.equal(server.count(MANIFEST), 1, 'no request from page-0');
 
-  const lastMessage = () => app.eval(`const p = [...document.querySelectorAll('.kxd p')].at(-1); return p ? p.textContent : null`);
+  const lastMessage = () =>
+    app.eval(`const p = [...document.querySelectorAll('.kxd p')].at(-1); return p ? p.textContent : null`);
   await app.menu('update');
   await waitFor(() => lastMessage().then((m) => m !== null), { what: 'the answer of the manual check' });
   assert.equal(await lastMessage(), 'Έχετε την τελευταία έκδοση του Vintrelle (0.1.6).');

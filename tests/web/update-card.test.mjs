@@ -6,8 +6,12 @@ import assert from 'node:assert/strict';
 import { start } from './lib/browser.mjs';
 
 let env;
-before(async () => { env = await start(); });
-after(async () => { await env?.close(); });
+before(async () => {
+  env = await start();
+});
+after(async () => {
+  await env?.close();
+});
 
 // update_check answers `offer`; update_install stays pending until the test settles it through
 // window.__install.
@@ -17,7 +21,10 @@ function updateChannel(offer) {
     invoke(cmd, args) {
       window.__sent.push([cmd, args]);
       if (cmd === 'update_check') return Promise.resolve(offer);
-      if (cmd === 'update_install') return new Promise((resolve, reject) => { window.__install = { resolve, reject }; });
+      if (cmd === 'update_install')
+        return new Promise((resolve, reject) => {
+          window.__install = { resolve, reject };
+        });
       return Promise.resolve(null);
     },
   };
@@ -37,14 +44,21 @@ async function withCard(offer, fn, { dark = false } = {}) {
   }
 }
 
-const card = (page) => page.$eval('.kxu', (c) => ({
-  role: c.getAttribute('role'),
-  parts: [...c.children].map((e) => [e.tagName.toLowerCase(), e.className,
-    e.tagName === 'DIV' ? [...e.children].map((b) => [b.tagName.toLowerCase(), b.className, b.textContent]) : e.textContent]),
-  focused: document.activeElement?.textContent ?? null,
-}));
+const card = (page) =>
+  page.$eval('.kxu', (c) => ({
+    role: c.getAttribute('role'),
+    parts: [...c.children].map((e) => [
+      e.tagName.toLowerCase(),
+      e.className,
+      e.tagName === 'DIV'
+        ? [...e.children].map((b) => [b.tagName.toLowerCase(), b.className, b.textContent])
+        : e.textContent,
+    ]),
+    focused: document.activeElement?.textContent ?? null,
+  }));
 
-const OFFER_TEXT = 'Υπάρχει νεότερη έκδοση του Vintrelle (έχετε την 0.1.6). Με την ενημέρωση η εφαρμογή κλείνει και ξανανοίγει: αποθηκεύστε πρώτα ό,τι δουλεύετε.';
+const OFFER_TEXT =
+  'Υπάρχει νεότερη έκδοση του Vintrelle (έχετε την 0.1.6). Με την ενημέρωση η εφαρμογή κλείνει και ξανανοίγει: αποθηκεύστε πρώτα ό,τι δουλεύετε.';
 
 test('an offer fills the card: version, text, notes and the two buttons, Ενημέρωση focused', () =>
   withCard(['0.1.7', 'Νέο ποτήρι\nΔιορθώσεις'], async (page) => {
@@ -56,14 +70,27 @@ test('an offer fills the card: version, text, notes and the two buttons, Ενη�
         ['b', '', 'Νέα έκδοση 0.1.7'],
         ['p', '', OFFER_TEXT],
         ['p', 'kxu-notes', 'Νέο ποτήρι\nΔιορθώσεις'],
-        ['div', 'kxu-row', [['button', '', 'Αργότερα'], ['button', 'kxu-ok', 'Ενημέρωση']]],
+        [
+          'div',
+          'kxu-row',
+          [
+            ['button', '', 'Αργότερα'],
+            ['button', 'kxu-ok', 'Ενημέρωση'],
+          ],
+        ],
       ],
       focused: 'Ενημέρωση',
     });
     // A second offer reuses the one card and the one style element.
     await page.evaluate(() => __kxDesktop.checkUpdate(true));
     await page.waitForFunction(() => window.__sent.length === 2);
-    assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.kxu').length, document.querySelectorAll('#kxu-css').length]), [1, 1]);
+    assert.deepEqual(
+      await page.evaluate(() => [
+        document.querySelectorAll('.kxu').length,
+        document.querySelectorAll('#kxu-css').length,
+      ]),
+      [1, 1],
+    );
     await page.click('.kxu button:not(.kxu-ok)');
     assert.equal(await page.$('.kxu'), null);
   }));
@@ -73,18 +100,22 @@ test('an offer without notes has no notes paragraph, and the automatic check sho
     await page.clock.runFor(5000);
     await page.waitForSelector('.kxu');
     assert.deepEqual(await page.evaluate(() => window.__sent), [['update_check', { auto: true }]]);
-    assert.deepEqual((await card(page)).parts.map((p) => p[1]), ['', '', 'kxu-row']);
+    assert.deepEqual(
+      (await card(page)).parts.map((p) => p[1]),
+      ['', '', 'kxu-row'],
+    );
   }));
 
 test('Ενημέρωση downloads with the bar, then says the application reopens', () =>
   withCard(['0.1.7', 'x'], async (page) => {
     await page.evaluate(() => __kxDesktop.checkUpdate(true));
     await page.click('.kxu button.kxu-ok');
-    const state = () => page.$eval('.kxu', (c) => ({
-      title: c.querySelector('b').textContent,
-      status: c.querySelector('p').textContent,
-      width: c.querySelector('.kxu-bar > i')?.style.width ?? null,
-    }));
+    const state = () =>
+      page.$eval('.kxu', (c) => ({
+        title: c.querySelector('b').textContent,
+        status: c.querySelector('p').textContent,
+        width: c.querySelector('.kxu-bar > i')?.style.width ?? null,
+      }));
     assert.deepEqual(await state(), { title: 'Ενημέρωση στην έκδοση 0.1.7', status: 'Κατεβαίνει…', width: '' });
     assert.deepEqual(await page.evaluate(() => window.__sent.at(-1)), ['update_install', {}]);
     const steps = [
@@ -106,7 +137,7 @@ test('Ενημέρωση downloads with the bar, then says the application reope
     // An automatic check while installing leaves the card alone.
     await page.clock.runFor(6000);
     assert.equal((await state()).title, 'Ενημέρωση στην έκδοση 0.1.7');
-    assert.equal((await page.evaluate(() => window.__sent.filter((s) => s[0] === 'update_check').length)), 1);
+    assert.equal(await page.evaluate(() => window.__sent.filter((s) => s[0] === 'update_check').length), 1);
     await page.evaluate(() => window.__install.resolve(null));
     await page.waitForFunction(() => document.querySelector('.kxu p').textContent === 'Η εφαρμογή ξανανοίγει…');
   }));
@@ -121,38 +152,67 @@ test('a failed installation shows the reason and offers the download page', () =
   withCard(['0.1.7', ''], async (page) => {
     await page.evaluate(() => __kxDesktop.checkUpdate(true));
     await page.click('.kxu button.kxu-ok');
-    await page.evaluate(() => window.__install.reject(new Error('the update was not installed: the package\'s signature does not verify')));
+    await page.evaluate(() =>
+      window.__install.reject(new Error("the update was not installed: the package's signature does not verify")),
+    );
     await page.waitForFunction(() => document.querySelector('.kxu b').textContent === 'Η ενημέρωση δεν έγινε');
     assert.deepEqual((await card(page)).parts, [
       ['b', '', 'Η ενημέρωση δεν έγινε'],
-      ['p', 'bad', 'the update was not installed: the package\'s signature does not verify'],
+      ['p', 'bad', "the update was not installed: the package's signature does not verify"],
       ['p', '', 'Μπορείτε να κατεβάσετε τη νέα έκδοση από το downloads.qendo.gr/vintrelle.'],
-      ['div', 'kxu-row', [['button', '', 'Κλείσιμο'], ['button', 'kxu-ok', 'Σελίδα λήψης']]],
+      [
+        'div',
+        'kxu-row',
+        [
+          ['button', '', 'Κλείσιμο'],
+          ['button', 'kxu-ok', 'Σελίδα λήψης'],
+        ],
+      ],
     ]);
     await page.click('.kxu button.kxu-ok');
     assert.equal(await page.$('.kxu'), null);
-    assert.deepEqual(await page.evaluate(() => window.__sent.at(-1)), ['open_page', { url: 'https://downloads.qendo.gr/vintrelle' }]);
+    assert.deepEqual(await page.evaluate(() => window.__sent.at(-1)), [
+      'open_page',
+      { url: 'https://downloads.qendo.gr/vintrelle' },
+    ]);
   }));
 
 // The computed look of the card's parts.
-const look = (page) => page.evaluate(() => {
-  const c = document.querySelector('.kxu');
-  const s = (e) => getComputedStyle(e);
-  const k = s(c);
-  const [later, ok] = c.querySelectorAll('button');
-  const row = s(c.querySelector('.kxu-row'));
-  const bold = s(c.querySelector('b'));
-  return {
-    card: [k.position, k.right, k.bottom, k.zIndex, k.backgroundColor, k.color, k.borderRadius, k.boxShadow, k.padding, k.fontSize, k.lineHeight],
-    width: c.getBoundingClientRect().width,
-    bold: [bold.display, bold.fontSize, bold.marginBottom],
-    text: [s(c.querySelector('p')).color, s(c.querySelector('p')).marginBottom],
-    notes: [s(c.querySelector('.kxu-notes')).whiteSpace, s(c.querySelector('.kxu-notes')).maxHeight, s(c.querySelector('.kxu-notes')).overflowY],
-    row: [row.display, row.justifyContent, row.columnGap, row.marginTop],
-    button: [s(later).padding, s(later).borderRadius, s(later).borderColor, s(later).backgroundColor],
-    ok: [s(ok).backgroundColor, s(ok).color],
-  };
-});
+const look = (page) =>
+  page.evaluate(() => {
+    const c = document.querySelector('.kxu');
+    const s = (e) => getComputedStyle(e);
+    const k = s(c);
+    const [later, ok] = c.querySelectorAll('button');
+    const row = s(c.querySelector('.kxu-row'));
+    const bold = s(c.querySelector('b'));
+    return {
+      card: [
+        k.position,
+        k.right,
+        k.bottom,
+        k.zIndex,
+        k.backgroundColor,
+        k.color,
+        k.borderRadius,
+        k.boxShadow,
+        k.padding,
+        k.fontSize,
+        k.lineHeight,
+      ],
+      width: c.getBoundingClientRect().width,
+      bold: [bold.display, bold.fontSize, bold.marginBottom],
+      text: [s(c.querySelector('p')).color, s(c.querySelector('p')).marginBottom],
+      notes: [
+        s(c.querySelector('.kxu-notes')).whiteSpace,
+        s(c.querySelector('.kxu-notes')).maxHeight,
+        s(c.querySelector('.kxu-notes')).overflowY,
+      ],
+      row: [row.display, row.justifyContent, row.columnGap, row.marginTop],
+      button: [s(later).padding, s(later).borderRadius, s(later).borderColor, s(later).backgroundColor],
+      ok: [s(ok).backgroundColor, s(ok).color],
+    };
+  });
 
 test('the card looks as designed, in light and dark', async () => {
   const common = {
@@ -168,19 +228,47 @@ test('the card looks as designed, in light and dark', async () => {
   });
   assert.deepEqual(light, {
     ...common,
-    card: ['fixed', '16px', '16px', '2147482000', 'rgb(255, 255, 255)', 'rgb(20, 24, 38)', '14px', 'rgba(0, 0, 0, 0.28) 0px 12px 36px 0px', '14px 16px', '14px', '20.3px'],
+    card: [
+      'fixed',
+      '16px',
+      '16px',
+      '2147482000',
+      'rgb(255, 255, 255)',
+      'rgb(20, 24, 38)',
+      '14px',
+      'rgba(0, 0, 0, 0.28) 0px 12px 36px 0px',
+      '14px 16px',
+      '14px',
+      '20.3px',
+    ],
     text: ['rgb(74, 85, 112)', '6px'],
     notes: ['pre-wrap', '120px', 'auto'],
     button: ['7px 13px', '9px', 'rgb(201, 207, 220)', 'rgb(244, 246, 250)'],
   });
-  const dark = await withCard(['0.1.7', 'a\nb'], async (page) => {
-    await page.evaluate(() => __kxDesktop.checkUpdate(true));
-    await page.waitForSelector('.kxu');
-    return look(page);
-  }, { dark: true });
+  const dark = await withCard(
+    ['0.1.7', 'a\nb'],
+    async (page) => {
+      await page.evaluate(() => __kxDesktop.checkUpdate(true));
+      await page.waitForSelector('.kxu');
+      return look(page);
+    },
+    { dark: true },
+  );
   assert.deepEqual(dark, {
     ...common,
-    card: ['fixed', '16px', '16px', '2147482000', 'rgb(29, 34, 48)', 'rgb(232, 236, 244)', '14px', 'rgba(0, 0, 0, 0.28) 0px 12px 36px 0px', '14px 16px', '14px', '20.3px'],
+    card: [
+      'fixed',
+      '16px',
+      '16px',
+      '2147482000',
+      'rgb(29, 34, 48)',
+      'rgb(232, 236, 244)',
+      '14px',
+      'rgba(0, 0, 0, 0.28) 0px 12px 36px 0px',
+      '14px 16px',
+      '14px',
+      '20.3px',
+    ],
     text: ['rgb(169, 179, 200)', '6px'],
     notes: ['pre-wrap', '120px', 'auto'],
     button: ['7px 13px', '9px', 'rgb(58, 66, 86)', 'rgb(42, 49, 66)'],
@@ -189,22 +277,37 @@ test('the card looks as designed, in light and dark', async () => {
 
 test('the bar and the failure text in light and dark', async () => {
   for (const dark of [false, true]) {
-    const got = await withCard(['0.1.7', ''], async (page) => {
-      await page.evaluate(() => __kxDesktop.checkUpdate(true));
-      await page.click('.kxu button.kxu-ok');
-      await page.evaluate(() => __kxDesktop.updateProgress(50, 100));
-      const bar = await page.evaluate(() => {
-        const b = getComputedStyle(document.querySelector('.kxu-bar'));
-        const i = getComputedStyle(document.querySelector('.kxu-bar > i'));
-        return [b.height, b.borderRadius, b.backgroundColor, i.backgroundColor, i.transitionProperty, i.transitionDuration];
-      });
-      await page.evaluate(() => window.__install.reject(new Error('no')));
-      await page.waitForSelector('.kxu .bad');
-      return { bar, bad: await page.$eval('.kxu .bad', (e) => getComputedStyle(e).color) };
-    }, { dark });
-    assert.deepEqual(got, {
-      bar: ['6px', '3px', dark ? 'rgb(42, 49, 66)' : 'rgb(227, 231, 239)', 'rgb(47, 111, 222)', 'width', '0.2s'],
-      bad: 'rgb(179, 38, 30)',
-    }, dark ? 'dark' : 'light');
+    const got = await withCard(
+      ['0.1.7', ''],
+      async (page) => {
+        await page.evaluate(() => __kxDesktop.checkUpdate(true));
+        await page.click('.kxu button.kxu-ok');
+        await page.evaluate(() => __kxDesktop.updateProgress(50, 100));
+        const bar = await page.evaluate(() => {
+          const b = getComputedStyle(document.querySelector('.kxu-bar'));
+          const i = getComputedStyle(document.querySelector('.kxu-bar > i'));
+          return [
+            b.height,
+            b.borderRadius,
+            b.backgroundColor,
+            i.backgroundColor,
+            i.transitionProperty,
+            i.transitionDuration,
+          ];
+        });
+        await page.evaluate(() => window.__install.reject(new Error('no')));
+        await page.waitForSelector('.kxu .bad');
+        return { bar, bad: await page.$eval('.kxu .bad', (e) => getComputedStyle(e).color) };
+      },
+      { dark },
+    );
+    assert.deepEqual(
+      got,
+      {
+        bar: ['6px', '3px', dark ? 'rgb(42, 49, 66)' : 'rgb(227, 231, 239)', 'rgb(47, 111, 222)', 'width', '0.2s'],
+        bad: 'rgb(179, 38, 30)',
+      },
+      dark ? 'dark' : 'light',
+    );
   }
 });
