@@ -67,9 +67,10 @@ function tick() {
 
 /** The state record: mode, sub-mode (sol only) and the problem's data. */
 function get() {
+  // A form with nothing in it is nothing to keep.
+  if (JSON.stringify(B.q) === JSON.stringify(blank(B.m, B.sb)) || (B.m === 'eq' && !B.q.t && !B.q.E)) return null;
   const rec = { m: B.m, q: copy(B.q) };
   if (B.m === 'sol') rec.sb = B.sb;
-  if (B.m === 'eq' && !rec.q.t && !rec.q.E) return null;
   return rec;
 }
 

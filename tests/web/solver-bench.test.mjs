@@ -35,6 +35,7 @@ test('each grade shows only its own solver modes', async () => {
 
 test('a typed equation is balanced step by step, and a bad one fails in place', async () => {
   await at('g', 'solvo', async (page) => {
+    assert.equal(await page.evaluate(() => SolveUI.get()), null);
     await page.fill('#sv-eq', 'Al + O2 → Al2O3');
     await page.click('#v-solvo .sv-go');
     assert.equal(await page.textContent('#v-solvo .sv-ans'), 'Απάντηση: 4 Al + 3 O₂ → 2 Al₂O₃');
@@ -124,6 +125,7 @@ test('a metal poured into acid reaches the solver with its mass, and the gas is 
 test('a substance through its form: a mass given, the moles, molecules and composition asked', async () => {
   await at('l1', 'solvo', async (page) => {
     await page.click('#v-solvo [data-mode="sub"]');
+    assert.equal(await page.evaluate(() => SolveUI.get()), null, 'an empty form is nothing to keep');
     await page.fill('#v-solvo [data-k="f"]', 'H₂O');
     await page.fill('#v-solvo [data-g="m"]', '36');
     for (const k of ['n', 'N', 'w']) await page.check(`#v-solvo [data-w="${k}"]`);
