@@ -126,3 +126,24 @@ test('at 1280 px the bench bar of Γ΄ Λυκείου fits, and in the season th
   assert.equal(m.overlaps, 0);
   await ctx.close();
 });
+
+test('printing the page from the browser prints the shown bench without its controls', async () => {
+  const { execFileSync } = await import('node:child_process');
+  const { mkdtempSync, writeFileSync, rmSync } = await import('node:fs');
+  const { tmpdir } = await import('node:os');
+  const { join } = await import('node:path');
+  const page = await open(env, 'l1');
+  await pour(page, 'ab', 'hcl', 25);
+  await pour(page, 'ab', 'naoh', 25);
+  const dir = mkdtempSync(join(tmpdir(), 'vintrelle-print-'));
+  try {
+    const file = join(dir, 'page.pdf');
+    writeFileSync(file, await page.pdf({ format: 'A4' }));
+    const text = execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' });
+    for (const want of ['Ποτήρι', 'Τι έγινε', 'HCl + NaOH → NaCl + H₂O', '31,7 °C']) assert.ok(text.includes(want), want);
+    for (const not of ['Ρίξε στο ποτήρι', 'Άδειασμα', 'Οξέα, βάσεις', 'Γ΄ Γυμνασίου']) assert.ok(!text.includes(not), not);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+    await page.done();
+  }
+});
