@@ -120,32 +120,32 @@ export function buretteRun([, beaker, V0, titrant, M], steps, each) {
 /** What equilibrate answers, in a form that compares exactly. */
 const spec = (r) => ({ aq: r.aq, s: r.s, g: r.g, free: r.free, ok: r.ok, it: r.it, pH: r.pH });
 
-/** What a pour answers: the beaker's speciation and the report's steps and events. */
+/** What a pour answers: the beaker it leaves, its redox steps, and its events. */
 const pourOut = ({ st, rep }) => ({
-  eq: st.eq && spec(st.eq), T: st.T, V: st.V, t: st.t,
-  rep: rep && { log: rep.log, ev: rep.ev, ok: rep.ok, gas: rep.gas, dT: rep.dT },
+  speciation: { eq: st.eq && spec(st.eq), T: st.T, V: st.V, t: st.t, ok: rep && rep.ok, gas: rep && rep.gas, dT: rep && rep.dT },
+  steps: rep && rep.log,
+  events: rep && rep.ev,
 });
 
 /**
- * Every answer of the benchmark cases, by part: the equilibrate of every component, the final
- * equilibrate and last pour of each random sequence, the redox list, and the organic names.
- * @param {{ Org: any }} org the organic engine (loaded by the caller so that names can run cold)
+ * Every answer of the benchmark cases, by part: the equilibrate of every component, the burette
+ * runs, the beaker, redox steps and events of the last pour of each random sequence and of the
+ * redox list, and the organic names. Events hold the equations' texts, which are written apart
+ * from the speciation; their own part tells a change there from one in the numbers.
+ * @param {{ Org: any }} org the organic engine
  */
 export function answers({ Org }) {
-  const out = { all: spec(equilibrate(ALL, 0.1, 25, {}, {})), random: [], redox: [], names: [] };
-  for (const steps of randomPours(RANDOM_N, RANDOM_SEED)) {
-    const { st, p } = prepare(steps);
-    const res = Vintrix.pour(st, [p]);
-    out.random.push(pourOut(res));
-  }
-  out.burette = [];
+  const out = { all: spec(equilibrate(ALL, 0.1, 25, {}, {})), burette: [] };
   for (const b of BURETTES) buretteRun(b, b[1] === ALL ? 40 : 200, (r) => out.burette.push(spec(r)));
-  for (const [, steps] of REDOX) {
-    const { st, p } = prepare(steps);
-    out.redox.push(pourOut(Vintrix.pour(st, [p])));
+  for (const [part, list] of [['random', randomPours(RANDOM_N, RANDOM_SEED)], ['redox', REDOX.map((r) => r[1])]]) {
+    const outs = list.map((steps) => {
+      const { st, p } = prepare(steps);
+      return pourOut(Vintrix.pour(st, [p]));
+    });
+    for (const k of ['speciation', 'steps', 'events']) out[`${part} ${k}`] = outs.map((o) => o[k]);
   }
-  for (const s of NAMES8) out.names.push(Org.name(Org.parse(s)));
-  out.names.push(Org.isomers({ C: 8, H: 18, O: 1 }, true).map((m) => [Org.key(m), Org.name(m)]));
+  out.names = NAMES8.map((s) => Org.name(Org.parse(s)));
+  out['C8H18O names'] = Org.isomers({ C: 8, H: 18, O: 1 }, true).map((m) => [Org.key(m), Org.name(m)]);
   return out;
 }
 
