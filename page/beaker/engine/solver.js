@@ -21,6 +21,9 @@ const MAX_ITER = 250;
 // Caps exponents so that a wild Newton step cannot overflow to Infinity.
 const EXP_CAP = 60;
 const PIVOT_FLOOR = 1e-300;
+// From this size of the linear system on, its zeros cost more to scan than to follow: the same
+// elimination in both forms, so the size decides only the speed.
+const SPARSE_FROM = 40;
 const ACTIVE_TOTAL = 1e-11;
 /** Start amount of every phase, mol, and the start of the barrier. */
 const START_AMOUNT = 0.001;
@@ -174,7 +177,7 @@ function invalid(V) {
 /**
  * @typedef {{
  *   x: Float64Array, n: Float64Array, s: Float64Array, ds: Float64Array, conc: Float64Array,
- *   scale: Float64Array, rhs: Float64Array, J: Float64Array[], cells: Float64Array, cols: Int32Array,
+ *   scale: Float64Array, rhs: Float64Array, J: Float64Array[], cells: Float64Array, sp: Sparse | null, cols: Int32Array,
  *   it: number,
  * }} Workspace
  */
@@ -194,10 +197,31 @@ function workspace(P) {
   /** @type {Float64Array[]} */
   const J = [];
   for (let i = 0; i < N; i++) J.push(cells.subarray(i * N, (i + 1) * N));
+  /** @type {Sparse | null} */
+  let sp = null;
+  if (N >= SPARSE_FROM) {
+    // Where attempt can write: a component row meets the components of every species it is part
+    // of and the phases it is part of; a phase row meets its own components and itself.
+    /** @type {number[][]} */
+    const at = Array.from({ length: N }, () => []);
+    for (let k = 0; k < P.aqIds.length; k++) {
+      for (let p = P.aqStart[k]; p < P.aqStart[k + 1]; p++) {
+        for (let q = P.aqStart[k]; q < P.aqStart[k + 1]; q++) at[np + P.aqIdx[p]].push(np + P.aqIdx[q]);
+      }
+    }
+    for (let j = 0; j < np; j++) {
+      at[j].push(j);
+      for (let p = P.phStart[j]; p < P.phStart[j + 1]; p++) {
+        at[np + P.phIdx[p]].push(j);
+        at[j].push(np + P.phIdx[p]);
+      }
+    }
+    sp = sparse(N, at);
+  }
   return {
     x: new Float64Array(nc), n: new Float64Array(np), s: new Float64Array(np), ds: new Float64Array(np),
     conc: new Float64Array(P.aqIds.length), scale: new Float64Array(nc), rhs: new Float64Array(N),
-    J, cells, cols: new Int32Array(N), it: 0,
+    J, cells, sp, cols: new Int32Array(N), it: 0,
   };
 }
 
@@ -218,7 +242,7 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
   const np = P.phIds.length;
   const o = np;
   const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
-  const { x, n, s, ds, conc, scale, rhs, J, cells, cols } = ws;
+  const { x, n, s, ds, conc, scale, rhs, J, cells, sp, cols } = ws;
 
   // Start: [H⁺] = 1e-7; the others a little below their analytical concentration.
   for (let i = 0; i < nc; i++) {
@@ -297,7 +321,8 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
     // A NaN never recovers: give the next attempt its turn at once.
     if (worstR !== worstR || worstRho !== worstRho) break;
 
-    eliminate(J, rhs, cols);
+    if (sp) eliminateSparse(J, rhs, sp);
+    else eliminate(J, rhs, cols);
     let big = 0;
     for (let i = 0; i < nc; i++) big = Math.max(big, Math.abs(rhs[o + i]));
     let alpha = big > 0 ? Math.min(1, maxStep / big) : 1;
@@ -350,6 +375,24 @@ export function gaussSolve(A, b) {
 }
 
 /**
+ * gaussSolve by the elimination that follows the matrix's zeros, for a matrix whose entries
+ * outside `at` are zero.
+ * @param {ArrayLike<number>[]} A square matrix as rows (copied, not changed)
+ * @param {Float64Array | number[]} b right side (receives the solution)
+ * @param {number[][]} at for each row, the columns that may be nonzero
+ */
+export function gaussSolveSparse(A, b, at) {
+  const N = b.length;
+  const cells = new Float64Array(N * N);
+  const rows = Array.from({ length: N }, (_, i) => cells.subarray(i * N, (i + 1) * N));
+  for (let i = 0; i < N; i++) for (const j of at[i]) rows[i][j] = A[i][j];
+  const x = Float64Array.from(b);
+  eliminateSparse(rows, x, sparse(N, at));
+  for (let i = 0; i < N; i++) b[i] = x[i];
+  return b;
+}
+
+/**
  * gaussSolve with the scratch it needs passed in.
  * @param {(Float64Array | number[])[]} A @param {Float64Array | number[]} b @param {Int32Array} cols length of b
  */
@@ -363,12 +406,21 @@ function eliminate(A, b, cols) {
     for (let j = 0; j < N; j++) row[j] /= m;
     b[i] /= m;
   }
+  return eliminateFrom(A, b, cols, 0);
+}
+
+/**
+ * The elimination of eliminate from column k0 on (rows already scaled), and its back substitution.
+ * @param {(Float64Array | number[])[]} A @param {Float64Array | number[]} b @param {Int32Array} cols @param {number} k0
+ */
+function eliminateFrom(A, b, cols, k0) {
+  const N = b.length;
   // The speciation matrices are mostly zeros (a species ties only the few components it is made
   // of, a phase row only its own composition), and they stay sparse through the elimination: the
   // update of a row needs only the columns where the pivot row is not zero. Skipping the others
   // changes no value, as subtracting f·0 leaves an entry as it is for any finite f, and |f| ≤ 1
   // under partial pivoting; a NaN factor still takes the whole row, as the plain form does.
-  for (let k = 0; k < N; k++) {
+  for (let k = k0; k < N; k++) {
     let p = k;
     let best = Math.abs(A[k][k]);
     for (let i = k + 1; i < N; i++) {
@@ -409,6 +461,157 @@ function eliminate(A, b, cols) {
     let sum = b[i];
     for (let j = i + 1; j < N; j++) sum -= ri[j] * b[j];
     b[i] = sum / (ri[i] === 0 ? PIVOT_FLOOR : ri[i]);
+  }
+  return b;
+}
+
+/**
+ * The scratch of eliminateSparse by matrix size: shared, as no elimination runs inside another.
+ * @type {Map<number, Omit<Sparse, 'N' | 'pat' | 'patStart'>>}
+ */
+const SCRATCH = new Map();
+
+/**
+ * Scratch of eliminateSparse for one matrix size: the columns attempt may write in each row
+ * position, and the structure (which entries may be nonzero) of each stored row as the
+ * elimination fills it in, by row and by column.
+ * @typedef {{
+ *   N: number, pat: Int32Array, patStart: Int32Array, rowOf: Int32Array, pos: Int32Array,
+ *   mark: Uint8Array, rl: Int32Array, rlen: Int32Array, cl: Int32Array, clen: Int32Array,
+ *   cols: Int32Array,
+ * }} Sparse
+ */
+
+/**
+ * @param {number} N matrix size
+ * @param {number[][]} at for each row position, the columns that may be nonzero there (repeats allowed)
+ * @returns {Sparse}
+ */
+function sparse(N, at) {
+  let sc = SCRATCH.get(N);
+  if (!sc) {
+    sc = {
+      rowOf: new Int32Array(N), pos: new Int32Array(N), mark: new Uint8Array(N * N), rl: new Int32Array(N * N),
+      rlen: new Int32Array(N), cl: new Int32Array(N * N), clen: new Int32Array(N), cols: new Int32Array(N),
+    };
+    SCRATCH.set(N, sc);
+  }
+  const patStart = new Int32Array(N + 1);
+  const seen = new Uint8Array(N);
+  /** @type {number[]} */
+  const cols = [];
+  for (let i = 0; i < N; i++) {
+    seen.fill(0);
+    patStart[i] = cols.length;
+    for (const j of at[i]) if (!seen[j]) { seen[j] = 1; cols.push(j); }
+  }
+  patStart[N] = cols.length;
+  return { N, pat: Int32Array.from(cols), patStart, ...sc };
+}
+
+/**
+ * eliminate for a matrix whose rows are the views of one N×N block and whose entries outside
+ * S.pat are zero: the same operations on the same values in the same order wherever a value
+ * can result, with the zeros that the dense form would scan, divide and multiply left alone.
+ * The entries that may be nonzero are followed through the fill-in of the elimination, so the
+ * pivot search looks only at rows that may hold the column. The back substitution sums the same
+ * nonzero terms in the same order; where that sum is zero (whose sign a skipped 0·b could flip)
+ * or a solved value is not finite (0·∞ is NaN), that row is summed in full as before. A NaN
+ * pivot poisons every row below it and leaves the rest to the dense form.
+ * @param {Float64Array[]} A @param {Float64Array} b @param {Sparse} S
+ */
+function eliminateSparse(A, b, S) {
+  const { N, pat, patStart, rowOf, pos, mark, rl, rlen, cl, clen, cols } = S;
+  mark.fill(0);
+  clen.fill(0);
+  const add = (/** @type {number} */ r, /** @type {number} */ j) => {
+    mark[r * N + j] = 1;
+    rl[r * N + rlen[r]++] = j;
+    cl[j * N + clen[j]++] = r;
+  };
+  for (let i = 0; i < N; i++) {
+    const row = A[i];
+    const r = row.byteOffset / (8 * N);
+    rowOf[i] = r;
+    pos[r] = i;
+    rlen[r] = 0;
+    const a = patStart[i];
+    const z = patStart[i + 1];
+    let m = 0;
+    for (let q = a; q < z; q++) { const v = Math.abs(row[pat[q]]); if (v > m) m = v; }
+    if (m === 0) m = 1;
+    for (let q = a; q < z; q++) {
+      const j = pat[q];
+      row[j] /= m;
+      add(r, j);
+    }
+    b[i] /= m;
+  }
+  for (let k = 0; k < N; k++) {
+    const ck = k * N;
+    const nk = clen[k];
+    // The first of the largest below the diagonal, as the dense scan in row order finds it.
+    let p = k;
+    let best = Math.abs(A[k][k]);
+    for (let q = 0; q < nk; q++) {
+      const i = pos[cl[ck + q]];
+      if (i <= k) continue;
+      const v = Math.abs(A[i][k]);
+      if (v > best || (v === best && p !== k && i < p)) { best = v; p = i; }
+    }
+    if (p !== k) {
+      const r = A[p]; A[p] = A[k]; A[k] = r;
+      const t = b[p]; b[p] = b[k]; b[k] = t;
+      const id = rowOf[p]; rowOf[p] = rowOf[k]; rowOf[k] = id;
+      pos[rowOf[p]] = p;
+      pos[id] = k;
+    }
+    const rk = A[k];
+    if (rk[k] !== rk[k]) return eliminateFrom(A, b, cols, k);
+    const piv = rk[k] === 0 ? PIVOT_FLOOR : rk[k];
+    const kid = rowOf[k];
+    let nnz = -1;
+    const bk = b[k];
+    for (let q = 0; q < nk; q++) {
+      const r = cl[ck + q];
+      const i = pos[r];
+      if (i <= k) continue;
+      const ri = A[i];
+      const rik = ri[k];
+      if (rik === 0) continue;
+      const f = rik / piv;
+      if (f === 0) continue;
+      if (nnz < 0) {
+        nnz = 0;
+        for (let t = 0, kb = kid * N; t < rlen[kid]; t++) {
+          const j = rl[kb + t];
+          if (j > k && rk[j] !== 0) cols[nnz++] = j;
+        }
+      }
+      ri[k] = 0;
+      const rb = r * N;
+      if (f !== f) {
+        for (let j = k + 1; j < N; j++) { ri[j] -= f * rk[j]; if (!mark[rb + j]) add(r, j); }
+      } else {
+        for (let t = 0; t < nnz; t++) { const j = cols[t]; ri[j] -= f * rk[j]; if (!mark[rb + j]) add(r, j); }
+      }
+      b[i] -= f * bk;
+    }
+  }
+  let full = false;
+  for (let i = N - 1; i >= 0; i--) {
+    const ri = A[i];
+    let sum = b[i];
+    if (!full) {
+      const rb = rowOf[i] * N;
+      for (let j = i + 1; j < N; j++) if (mark[rb + j] === 1) sum -= ri[j] * b[j];
+    }
+    if (full || sum === 0) {
+      sum = b[i];
+      for (let j = i + 1; j < N; j++) sum -= ri[j] * b[j];
+    }
+    b[i] = sum / (ri[i] === 0 ? PIVOT_FLOOR : ri[i]);
+    if (!Number.isFinite(b[i])) full = true;
   }
   return b;
 }
