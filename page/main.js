@@ -17,8 +17,10 @@ import { Equilibrium } from './physchem/equilibrium.js';
 import { EqUI } from './physchem/eq-ui.js';
 import { Solve } from './solver/solve.js';
 import { SolveUI } from './solver/ui.js';
+import { Share } from './sheets/share.js';
+import { Route, startShare } from './sheets/route.js';
 
-Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab, Electro, ElUI, Equilibrium, EqUI, Solve, SolveUI });
+Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab, Electro, ElUI, Equilibrium, EqUI, Solve, SolveUI, Share, Route });
 
 // Benches mount once the document is parsed (this script runs inside it) and register their grade
 // listeners then, in import order: the navigation's listener and the first drawing come after them.
@@ -27,6 +29,7 @@ function start() {
   setupFades();
   registerWorker();
   startRoute();
+  startShare();
 }
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start, { once: true });
 else start();
