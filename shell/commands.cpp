@@ -10,8 +10,10 @@
 #include "platform/args.h"
 #include "platform/utf8.h"
 #include "platform/window.h"
+#include "shell/documents.h"
 #include "shell/files.h"
 #include "shell/origins.h"
+#include "shell/pdf.h"
 #include "shell/run.h"
 #include "shell/update_commands.h"
 #include "shell/windows.h"
@@ -31,34 +33,6 @@ std::expected<void, std::string> require_app(const platform::Invoke& call) {
 
 CommandResult unavailable(const platform::Invoke& call) {
     return std::unexpected(not_available_text(call.command));
-}
-
-// The commands whose work is not part of this build still read their arguments and check the
-// caller first, so that the page sees the same argument and origin failures as it will later.
-
-CommandResult open_file_task(const platform::Invoke& call) {
-    if (auto ext = platform::required_arg<std::vector<std::string>>(call, "extensions"); !ext)
-        return std::unexpected(ext.error());
-    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
-    return unavailable(call);
-}
-
-CommandResult save_file_task(const platform::Invoke& call) {
-    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
-    return unavailable(call);
-}
-
-CommandResult pdf_page_task(const platform::Invoke& call) {
-    if (auto name = platform::required_arg<std::string>(call, "name"); !name)
-        return std::unexpected(name.error());
-    if (auto path = platform::optional_arg<std::string>(call, "path"); !path)
-        return std::unexpected(path.error());
-    if (auto dialog = platform::required_arg<bool>(call, "dialog"); !dialog)
-        return std::unexpected(dialog.error());
-    if (auto open = platform::required_arg<bool>(call, "open"); !open)
-        return std::unexpected(open.error());
-    if (auto ok = check_caller(call); !ok) return std::unexpected(ok.error());
-    return unavailable(call);
 }
 
 }  // namespace
@@ -126,11 +100,11 @@ CommandResult opened_files(const platform::Invoke& call) {
 CommandResult run_task_command(Command command, const platform::Invoke& call) {
     switch (command) {
         case Command::open_file:
-            return open_file_task(call);
+            return open_file(call);
         case Command::save_file:
-            return save_file_task(call);
+            return save_file(call);
         case Command::pdf_page:
-            return pdf_page_task(call);
+            return pdf::pdf_page(call);
         case Command::update_check:
             return update_check(call);
         case Command::update_install:

@@ -39,11 +39,19 @@ std::expected<void, std::string> FakeWebView::show_print_dialog() {
 
 void FakeWebView::print_to_pdf(const std::filesystem::path& path,
                                std::function<void(std::expected<void, std::string>)> done) {
+    PdfPrinter printer;
     {
         std::lock_guard lock(mutex_);
         pdf_requests_.push_back(path);
+        printer = pdf_printer_;
     }
+    if (printer) return printer(path, std::move(done));
     if (done) done(std::unexpected(std::string("a fake web view prints nothing")));
+}
+
+void FakeWebView::set_pdf_printer(PdfPrinter printer) {
+    std::lock_guard lock(mutex_);
+    pdf_printer_ = std::move(printer);
 }
 
 void FakeWebView::set_url(std::optional<std::string> url) {

@@ -33,6 +33,10 @@ class FakeWebView : public WebView {
     std::vector<std::string> evaluated() const;  // scripts given to eval() and evaluate()
     int print_dialogs() const;
     std::vector<std::filesystem::path> pdf_requests() const;
+    // How print_to_pdf() answers (called on the caller's thread); by default it fails.
+    using PdfPrinter = std::function<void(const std::filesystem::path&,
+                                          std::function<void(std::expected<void, std::string>)>)>;
+    void set_pdf_printer(PdfPrinter printer);
 
   private:
     mutable std::mutex mutex_;
@@ -42,6 +46,7 @@ class FakeWebView : public WebView {
     std::vector<std::string> evaluated_;
     int print_dialogs_ = 0;
     std::vector<std::filesystem::path> pdf_requests_;
+    PdfPrinter pdf_printer_;
 };
 
 class FakeWindow : public Window {

@@ -224,7 +224,7 @@ TEST_F(DispatchTest, TaskCommandsAnswerFromAWorkerThread) {
     cases.push_back({"save_file", platform::RawBody{{'{', '}'}, {{"x-file-name", "a.pexa"}}}});
     cases.push_back(
         {"pdf_page",
-         nlohmann::json{{"name", "x"}, {"path", nullptr}, {"dialog", false}, {"open", false}}});
+         nlohmann::json{{"name", "x"}, {"path", nullptr}, {"dialog", true}, {"open", false}}});
     cases.push_back({"update_check", nlohmann::json{{"auto", true}}});
     cases.push_back({"update_install", nlohmann::json::object()});
     cases.push_back({"mcp_configure", nlohmann::json{{"enabled", false}, {"port", 8770}}});
@@ -267,21 +267,6 @@ TEST_F(DispatchTest, TaskCommandsReadArgumentsThenCheckTheCaller) {
         ASSERT_TRUE(answer) << c.command;
         EXPECT_FALSE(answer->ok);
         EXPECT_EQ(answer->value, c.expected);
-    }
-}
-
-TEST_F(DispatchTest, UnbuiltTaskCommandsFailWithAClearTextNeverASuccess) {
-    for (std::string command : {"open_file", "pdf_page"}) {
-        nlohmann::json args =
-            command == "open_file"
-                ? nlohmann::json{{"extensions", {"pexa"}}}
-                : nlohmann::json{{"name", "x"}, {"dialog", false}, {"open", false}};
-        std::shared_ptr<CaptureSink> sink;
-        ASSERT_TRUE(call(command, args, sink));
-        auto answer = sink->wait();
-        ASSERT_TRUE(answer);
-        EXPECT_FALSE(answer->ok);
-        EXPECT_EQ(answer->value, command + " is not available in this build");
     }
 }
 

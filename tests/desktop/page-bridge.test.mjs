@@ -1,6 +1,6 @@
 // The laboratory page inside the real shell: the bridge script's desktop behaviour in WebKitGTK.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { ROOT, startApp, waitFor } from './lib/app.mjs';
@@ -31,13 +31,13 @@ test('in the shell the page is a desktop app without a service worker, drawn at 
   assert.deepEqual(await app.eval('return [Level.id, Nav.v, location.href]'), ['l1', 'potiri', 'vintrelle://localhost/index.html']);
 });
 
-test('a download goes to save_file, and the shell\'s refusal is shown behind the page\'s sentence', async (t) => {
+test('a download named Τρίγωνο.sheet.json is saved through save_file as Τρίγωνο.pexa', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  await app.dialogs([{ dialog: 'save', path: join(app.home, 'home', 'saved.pexa') }]);
+  const target = join(app.home, 'home', 'saved.pexa');
+  await app.dialogs([{ dialog: 'save', path: target }]);
   // The shell's channel is sealed against the page, so the call is judged by what the shell did
-  // with it. This shell has no document commands yet: it refuses before any dialog, and the page
-  // says so. (The change that brings save_file turns this into the saved file's test.)
+  // with it: the dialog it showed and the file it wrote.
   await app.eval(`
     const url = URL.createObjectURL(new Blob(['{"app":"vintrelle","v":1}'], { type: 'application/json' }));
     const a = document.createElement('a');
@@ -46,10 +46,10 @@ test('a download goes to save_file, and the shell\'s refusal is shown behind the
     a.click();
     URL.revokeObjectURL(url);
     return true`);
-  const shown = await waitFor(() => app.eval(`return document.querySelector('.kxd p')?.textContent`),
-    { what: 'the failure box' });
-  assert.equal(shown, 'Η αποθήκευση δεν έγινε: save_file is not available in this build');
-  assert.deepEqual((await app.records()).dialogs, []);
+  const saved = await waitFor(() => app.records().then((r) => r.dialogs.find((d) => d.dialog === 'save')), { what: 'the save dialog' });
+  assert.equal(saved.file_name, 'Τρίγωνο.pexa');
+  await waitFor(() => existsSync(target) && readFileSync(target, 'utf8').length > 0, { what: 'the saved file' });
+  assert.equal(readFileSync(target, 'utf8'), '{"app":"vintrelle","v":1}');
 });
 
 test('copied addresses of the page scheme become the public site; one Escape closes every box', async (t) => {
