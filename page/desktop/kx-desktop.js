@@ -239,11 +239,207 @@
     };
   } catch (e) { /* keep the browser's */ }
 
-  // 6. Printing goes through the shell.
+  // Documents: the laboratory's handler (KxDesktop.file) reads and writes them; the shell shows the
+  // dialogs and touches the files.
+  var fileDef = null;
+
+  function readFile(name, text) {
+    if (!fileDef || typeof fileDef.open !== 'function') {
+      message('Η εφαρμογή δεν ανοίγει ακόμα αρχεία.');
+      return;
+    }
+    var data;
+    try {
+      data = JSON.parse(text);
+    } catch (e) {
+      message('Το «' + name + '» δεν διαβάζεται: δεν είναι αρχείο .' + EXT + '.');
+      return;
+    }
+    var def = fileDef;
+    Promise.resolve().then(function () {
+      return def.open(data, name);
+    }).catch(function (e) {
+      message('Το «' + name + '» δεν άνοιξε: ' + (e && e.message !== undefined ? e.message : e));
+    });
+  }
+
+  function openFile() {
+    if (!EXT) return;
+    invoke('open_file', { extensions: [EXT] }).then(function (picked) {
+      if (picked) readFile(picked[0], picked[1]);
+    }, function (e) {
+      message('Το άνοιγμα δεν έγινε: ' + errText(e));
+    });
+  }
+
+  // What a file name may not hold, turned into look-alikes or blanks; at most 80 characters.
+  function cleanFileName(name) {
+    var s = String(name)
+      .replace(/<=/g, '≤').replace(/>=/g, '≥')
+      .replace(/</g, '＜').replace(/>/g, '＞')
+      .replace(/\//g, '∕').replace(/\*/g, '·')
+      .replace(/:/g, '')
+      .replace(/[\\?"|#\n]/g, ' ')
+      .replace(/\s+/g, ' ')
+      .trim();
+    s = Array.from(s).slice(0, 80).join('');
+    return s || 'arxeio';
+  }
+
+  function saveFile() {
+    if (!fileDef || typeof fileDef.save !== 'function') {
+      message('Η εφαρμογή δεν αποθηκεύει ακόμα αρχεία.');
+      return Promise.resolve();
+    }
+    var def = fileDef;
+    return Promise.resolve().then(function () {
+      return def.save();
+    }).then(function (r) {
+      if (!r) return;
+      var name = cleanFileName(r.name || APP.title || 'arxeio');
+      var bytes = new TextEncoder().encode(JSON.stringify(r.data, null, 1));
+      return invoke('save_file', bytes, { headers: { 'X-File-Name': encodeURIComponent(name + '.' + EXT) } });
+    }).catch(function (e) {
+      message('Η αποθήκευση δεν έγινε: ' + errText(e));
+    });
+  }
+
+  function openWaiting() {
+    if (!fileDef) return Promise.resolve();
+    return invoke('opened_files', {}).then(function (list) {
+      (list || []).forEach(function (entry) {
+        if (entry[2]) message('Το «' + entry[0] + '» δεν διαβάστηκε: ' + entry[2]);
+        else readFile(entry[0], entry[1]);
+      });
+    }, function () {});
+  }
+
+  // The page's own file inputs for JSON open documents through the shell's dialog.
+  document.addEventListener('click', function (e) {
+    var input = e.target;
+    if (!EXT || !(input instanceof HTMLInputElement) || input.type !== 'file') return;
+    if (!/json/i.test(input.accept || '')) return;
+    e.preventDefault();
+    e.stopPropagation();
+    invoke('open_file', { extensions: [EXT] }).then(function (picked) {
+      if (!picked) return;
+      var dt = new DataTransfer();
+      dt.items.add(new File([picked[1]], picked[0], { type: 'application/json' }));
+      input.files = dt.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    }, function (err) {
+      message('Το άνοιγμα δεν έγινε: ' + errText(err));
+    });
+  }, true);
+
+  // PDF: the laboratory's print handler (KxDesktop.pdf) prepares its print view and calls
+  // window.print, which hands a pending request to the shell instead of the printer.
+  var pdfDef = null;
+  var pendingPdf = null;
+  var PDF_WAIT = 15000; // ms for the page to call window.print once asked to
+
+  function pdfName() {
+    var s = String(document.title || APP.title || 'PDF')
+      .replace(/<=/g, '≤').replace(/>=/g, '≥')
+      .replace(/[\\/:*?"<>|#\n]/g, ' ')
+      .replace(/\s+/g, ' ')
+      .trim();
+    return Array.from(s).slice(0, 80).join('');
+  }
+
+  function dropPdf(req) {
+    if (pendingPdf !== req) return false;
+    pendingPdf = null;
+    clearTimeout(req.timer);
+    return true;
+  }
+
+  function makePdf(args) {
+    if (!pdfDef || typeof pdfDef.print !== 'function') return Promise.reject(new Error('Η εφαρμογή δεν βγάζει ακόμα PDF.'));
+    if (pendingPdf) return Promise.reject(new Error('Ετοιμάζεται ήδη ένα PDF.'));
+    return new Promise(function (resolve, reject) {
+      var req = { args: args || {}, resolve: resolve, reject: reject, timer: null };
+      pendingPdf = req;
+      var def = pdfDef;
+      Promise.resolve().then(function () {
+        return def.print();
+      }).then(function (r) {
+        if (typeof r === 'string') {
+          dropPdf(req);
+          reject(new Error(r));
+        } else if (pendingPdf === req) {
+          req.timer = setTimeout(function () {
+            if (dropPdf(req)) reject(new Error('Δεν υπάρχει κάτι για PDF σε αυτή τη σελίδα.'));
+          }, PDF_WAIT);
+        }
+      }, function (e) {
+        dropPdf(req);
+        reject(e instanceof Error ? e : new Error(errText(e)));
+      });
+    });
+  }
+
+  function sendPdf(req) {
+    var a = req.args;
+    invoke('pdf_page', {
+      name: a.name || pdfName(),
+      path: a.path == null ? null : String(a.path),
+      dialog: !!a.dialog,
+      open: !!a.open,
+    }).then(function (path) {
+      dispatchEvent(new Event('afterprint'));
+      req.resolve(path);
+    }, function (e) {
+      dispatchEvent(new Event('afterprint'));
+      req.reject(new Error(errText(e)));
+    });
+  }
+
+  function exportPdf() {
+    return makePdf({ dialog: true, open: false, path: null }).catch(function (e) {
+      message('Το PDF δεν έγινε: ' + errText(e));
+    });
+  }
+
+  // The assistants' tool; the answerer lists it after the laboratory's tools while a print handler
+  // is registered.
+  var pdfTool = {
+    name: 'export_pdf',
+    title: 'Εξαγωγή σε PDF',
+    description: 'Γράφει σε αρχείο PDF (A4) ό,τι δείχνει τώρα το παράθυρο της εφαρμογής, όπως η εκτύπωσή του. ' +
+      'Άνοιξε πρώτα με τα εργαλεία που δείχνουν κάτι στο παράθυρο αυτό που θέλεις να μπει στο PDF. ' +
+      'Χωρίς path το αρχείο πάει στον φάκελο Έγγραφα, στον φάκελο της εφαρμογής, με όνομα τον τίτλο της άσκησης. ' +
+      'Επιστρέφει τη διαδρομή του αρχείου.',
+    inputSchema: {
+      type: 'object',
+      properties: {
+        path: { type: 'string', description: 'Διαδρομή του αρχείου: απόλυτη ή "~/…", μέσα στον φάκελο του χρήστη, με κατάληξη .pdf.' },
+        open: { type: 'boolean', default: false, description: 'Να ανοίξει το PDF μόλις γραφτεί.' },
+      },
+    },
+    annotations: { readOnlyHint: false, destructiveHint: false, openWorldHint: false },
+    run: function (input) {
+      var a = input || {};
+      return makePdf({ dialog: false, open: a.open === true, path: a.path == null ? null : String(a.path) }).then(function (path) {
+        return path ? 'Γράφτηκε το PDF: ' + path : 'Το PDF δεν γράφτηκε.';
+      });
+    },
+  };
+
+  function pdfTools() {
+    return pdfDef ? [pdfTool] : [];
+  }
+
+  // 6. Printing goes through the shell; while a PDF is wanted, to the PDF instead of the printer.
   var AFTER_PRINT = 1500; // ms after the shell answers, when the page may restore its view
   try {
     window.print = function () {
       dispatchEvent(new Event('beforeprint'));
+      var req = pendingPdf;
+      if (req && dropPdf(req)) {
+        sendPdf(req);
+        return;
+      }
       var done = function () {
         setTimeout(function () {
           dispatchEvent(new Event('afterprint'));
@@ -384,6 +580,10 @@
   window.__kxDesktop = {
     toSite: toSite,
     message: message,
+    openFile: openFile,
+    saveFile: saveFile,
+    openWaiting: openWaiting,
+    exportPdf: exportPdf,
     checkUpdate: checkUpdate,
     updateProgress: updateProgress,
   };
@@ -391,6 +591,14 @@
     app: APP,
     toSite: toSite,
     message: message,
+    file: function (def) {
+      fileDef = def || null;
+      return openWaiting();
+    },
+    pdf: function (def) {
+      pdfDef = def || null;
+    },
+    makePdf: makePdf,
   };
 
   var AUTO_CHECK = 5000; // ms after load

@@ -20,8 +20,10 @@ function apply(snap) {
   Nav();
 }
 
-// Snapshots apply one after the other, in the order they came, whatever each waits for.
-let queue = Promise.resolve();
+// Snapshots apply one after the other, in the order they came, whatever each waits for, and none
+// before the page has drawn itself once (a document can arrive while the benches still mount).
+let started;
+let queue = new Promise((resolve) => { started = resolve; });
 
 export const Route = {
   /**
@@ -69,5 +71,6 @@ if (typeof window !== 'undefined') {
 
 /** Once, after the start-up routing: a page opened on a share link. */
 export function startShare() {
+  started();
   return fromHash('');
 }
