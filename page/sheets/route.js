@@ -42,7 +42,6 @@ function showBad(message) {
   const box = document.getElementById('shM');
   if (!box) return;
   box.textContent = message;
-  box.classList.add('bad');
   box.hidden = false;
 }
 
