@@ -2,7 +2,6 @@
 // failures, open_page and its windows, and the task commands answering at once.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { startApp } from './lib/app.mjs';
 
 describe('page commands in the running application', () => {
@@ -88,20 +87,16 @@ describe('page commands in the running application', () => {
         assert.equal(kind, 'ok', JSON.stringify(value));
         assert.deepEqual(Object.keys(value), ['enabled', 'error', 'exe', 'key', 'listening', 'name', 'port']);
         assert.equal(value.listening, false);
-<<<<<<< HEAD
       } else if (command === 'update_check') {
         assert.deepEqual([kind, value], ['err', 'no update address is configured']);
       } else if (command === 'update_install') {
         assert.deepEqual([kind, value], ['err', 'no update to install: check first']);
-=======
       } else if (command === 'open_file' || command === 'save_file') {
         // No scripted answer: the dialog is cancelled.
         assert.deepEqual([kind, value], ['ok', command === 'open_file' ? null : false], command);
-      } else if (command === 'pdf_page') {
-        assert.deepEqual([kind, value], ['ok', join(app.home, 'home', 'Vintrelle', 'x.pdf')], command);
->>>>>>> c7b94fa (Shell: open and save documents through the system's dialogs, and export the calling page to a PDF file, waiting until the file is complete)
       } else {
-        assert.deepEqual([kind, value], ['err', `${command} is not available in this build`], command);
+        // Printed without the laboratory's print view, the page lays out nothing to print.
+        assert.deepEqual([command, kind, value], ['pdf_page', 'err', 'Invalid page range']);
       }
     }
   });

@@ -1,11 +1,11 @@
-// Documents named on the command line: which of them are queued for the page, and how the page
-// reads the queue (once) with opened_files.
+// Documents named on the command line: which of them are queued for the page, and that the page
+// reads the queue once, by itself, with opened_files.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp } from './lib/app.mjs';
+import { startApp, waitFor } from './lib/app.mjs';
 
 test('only documents are queued, in order, and the queue is read once', async (t) => {
   // The documents live apart from the app's home, which its web processes may still be writing
@@ -30,17 +30,17 @@ test('only documents are queued, in order, and the queue is read once', async (t
     args: [report, notes, hidden, backup, five, join(dir, 'missing.pexa'), join(dir, 'folder.pexa'), second, latin1],
   });
 
-  // The second document goes away after the start: its entry carries the system's error.
-  rmSync(second);
-  const first = await app.invoke('opened_files');
-  assert.equal(first.ok, true, first.error);
-  assert.equal(first.value.length, 3, JSON.stringify(first.value));
-  assert.deepEqual(first.value[0], ['report.PEXA', '{"app":"vintrelle","v":1,"l":"g","b":"potiri","s":{"t":"Χλώριο"}}\n', '']);
-  assert.equal(first.value[1][0], second);
-  assert.equal(first.value[1][1], '');
-  assert.ok(first.value[1][2].length > 0, 'a missing document names its error');
-  assert.deepEqual(first.value[2], [latin1, '', 'stream did not contain valid UTF-8']);
-
+  // The page takes the queue itself once its document handler is registered, and says what became
+  // of each document: a read error at once, the others once the document handler has looked at them.
+  const messages = await waitFor(async () => {
+    const shown = await app.eval(`return [...document.querySelectorAll('.kxd p')].map((p) => p.textContent)`);
+    return shown.length >= 3 && shown;
+  }, { what: 'the three documents to be answered' });
+  assert.deepEqual(messages, [
+    'Το «' + latin1 + '» δεν διαβάστηκε: stream did not contain valid UTF-8',
+    'Το «report.PEXA» δεν άνοιξε: Η κατάσταση του πάγκου δεν είναι σωστή.',
+    'Το «second.pexa» δεν άνοιξε: Δεν είναι αρχείο πειράματος αυτής της εφαρμογής.',
+  ]);
   assert.deepEqual(await app.invoke('opened_files'), { ok: true, value: [] });
 });
 

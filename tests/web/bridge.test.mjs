@@ -32,6 +32,10 @@ async function inShell(answers, fn, { clock, init } = {}) {
     if (clock) await page.clock.install();
     await page.goto(env.server.url);
     await page.waitForFunction(() => window.Nav?.v);
+    // The laboratory's document handler asks once for documents from the command line as it
+    // registers; the tests look at what comes after.
+    await page.waitForFunction(() => window.__calls.some(c => c.cmd === 'opened_files'));
+    await page.evaluate(() => { window.__calls = window.__calls.filter(c => c.cmd !== 'opened_files'); });
     return await fn(page);
   } finally {
     await ctx.close();
@@ -101,7 +105,8 @@ test('in the shell: desktop-app on the root, no service worker, no share sheet, 
   }));
   assert.deepEqual(got, {
     cls: true, workers: 0, register: { native: 0, page: 1 }, share: ['undefined', undefined],
-    desktop: ['checkUpdate', 'message', 'toSite', 'updateProgress'], kx: ['app', 'message', 'toSite'], app: true,
+    desktop: ['checkUpdate', 'exportPdf', 'message', 'openFile', 'openWaiting', 'saveFile', 'toSite', 'updateProgress'],
+    kx: ['app', 'file', 'makePdf', 'message', 'pdf', 'toSite'], app: true,
   });
 }, { init: registerSpy }));
 
