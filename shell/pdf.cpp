@@ -1,7 +1,5 @@
 #include "shell/pdf.h"
 
-#include <glib.h>
-
 #include <atomic>
 #include <future>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/args.h"
 #include "platform/executor.h"
+#include "platform/folders.h"
 #include "platform/utf8.h"
 #include "platform/window.h"
 #include "shell/files.h"
@@ -66,27 +65,23 @@ bool ends_in_pdf(const std::filesystem::path& path) {
     return ext == ".pdf";
 }
 
-std::expected<std::filesystem::path, std::string> home_folder() {
-    const char* home = g_get_home_dir();
-    if (!home || !*home) return std::unexpected(std::string("the home folder is not known"));
-    return std::filesystem::path(home);
-}
-
 std::expected<std::filesystem::path, std::string> target_of(const platform::Invoke& call,
                                                             const std::string& name,
                                                             const std::optional<std::string>& path,
                                                             bool dialog) {
-    auto home = home_folder();
-    if (!home) return std::unexpected(home.error());
+    auto folders = platform::user_folders();
+    if (!folders.home || folders.home->empty())
+        return std::unexpected(std::string("the home folder is not known"));
+    const std::filesystem::path& home = *folders.home;
     if (!dialog) {
-        if (path && !trim(*path).empty()) return given_path(*path, *home);
-        return default_path(shell::default_folder().value_or(*home), name);
+        if (path && !trim(*path).empty()) return given_path(*path, home);
+        return default_path(shell::default_folder(folders).value_or(home), name);
     }
     platform::SaveDialogOptions options;
     options.parent = call.window;
     options.file_name = name + ".pdf";
     options.filters.push_back({"PDF", {"pdf"}});
-    options.folder = shell::default_folder();
+    options.folder = shell::default_folder(folders);
     auto chosen = call.app->dialogs().save_file(options);
     if (!chosen) return std::unexpected(chosen.error());
     if (!*chosen) return std::filesystem::path();

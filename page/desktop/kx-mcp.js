@@ -13,14 +13,17 @@
   var LABEL = {};
   (window.VIEWS || []).forEach(function (v) { LABEL[v[0]] = v[1]; });
 
-  function benchWithState(id) {
-    return !!(window.Bench && Object.prototype.hasOwnProperty.call(window.Bench.GS, id));
-  }
+  var has = function (o, k) { return !!o && Object.prototype.hasOwnProperty.call(o, k); };
 
   K.file({
     save: function () {
       var b = window.Nav && window.Nav.v;
-      var s = benchWithState(b) ? window.Bench.get(b) : null;
+      // Only a state that Share can check on the way back in is written out.
+      if (has(window.Bench && window.Bench.GS, b) && !has(window.Share.FORMS, b)) {
+        K.message('Αυτός ο πάγκος δεν αποθηκεύεται ακόμα σε αρχείο.');
+        return null;
+      }
+      var s = has(window.Bench && window.Bench.GS, b) ? window.Bench.get(b) : null;
       if (s == null) {
         K.message('Δεν υπάρχει κάτι για αποθήκευση σε αυτόν τον πάγκο.');
         return null;

@@ -6,6 +6,10 @@
 import { Vintrix } from '../beaker/vintrix.js';
 import { CFG } from '../frame/grades.js';
 import { Bench } from '../frame/bench.js';
+import { Electro } from '../physchem/electro.js';
+import { Equilibrium } from '../physchem/equilibrium.js';
+import { CONCS } from '../physchem/el/gal.js';
+import { ANODES, VOLTS } from '../physchem/el/ely.js';
 
 // Bounds on what outside text may cost before it is refused: the packed text, the JSON it unpacks to,
 // and the beaker steps replayed (each one an equilibrium solve).
@@ -194,13 +198,58 @@ function beakerSteps(s) {
 }
 
 /**
+ * CellState {a: [metal, mol/L], b: [metal, mol/L]}: metals and concentrations that the battery
+ * bench offers.
+ * @param {unknown} s
+ */
+function cellState(s) {
+  if (!isRecord(s)) throw new Bad(MSG.state);
+  /** @param {unknown} side */
+  const half = (side) => {
+    if (!Array.isArray(side) || side.length !== 2) throw new Bad(MSG.state);
+    const [m, c] = side;
+    if (typeof m !== 'string' || !Object.hasOwn(Electro.METALS, m) || !CONCS.includes(c)) throw new Bad(MSG.state);
+    return [m, c];
+  };
+  return { a: half(s.a), b: half(s.b) };
+}
+
+/**
+ * BathState {i, an, U, ind}: a bath, anode and voltage that the electrolysis bench offers, and in a
+ * grade with its own list of baths only one of those, with the graphite anode.
+ * @param {unknown} s
+ * @param {string} grade
+ */
+function bathState(s, grade) {
+  if (!isRecord(s)) throw new Bad(MSG.state);
+  const { i, an, U, ind } = s;
+  if (!Number.isInteger(i) || !Electro.BATHS[i]) throw new Bad(MSG.state);
+  if (!ANODES.some((a) => a[0] === an) || !VOLTS.includes(U) || typeof ind !== 'boolean') throw new Bad(MSG.state);
+  const allowed = CFG[grade].baths;
+  if (allowed && (!allowed.includes(Electro.BATHS[i][0]) || an !== 'C')) throw new Bad(MSG.state);
+  return { i, an, U, ind };
+}
+
+/**
+ * The equilibrium bench's {id}: one of its systems.
+ * @param {unknown} s
+ */
+function systemId(s) {
+  if (!isRecord(s) || typeof s.id !== 'string' || !Object.hasOwn(Equilibrium.SYS, s.id)) throw new Bad(MSG.state);
+  return { id: s.id };
+}
+
+/**
  * Each bench's state form: the cleaner takes the outside record and returns a fresh one holding only
  * what the bench reads, or throws Share.Bad. A bench of the registry without an entry here has no
  * form that could be checked, so its snapshots are refused.
- * @type {Record<string, (s: unknown) => unknown>}
+ * @type {Record<string, (s: unknown, grade: string) => unknown>}
  */
 const FORMS = {
   potiri: beakerSteps,
+  mpataria: cellState,
+  ilektrolysi: bathState,
+  isorropia: systemId,
 };
 
 // --- snapshots ---------------------------------------------------------------------------------------
@@ -218,7 +267,7 @@ function state(snap) {
   if (typeof b !== 'string' || !Object.hasOwn(Bench.GS, b)) throw new Bad(MSG.bench);
   if (!CFG[l].bench.includes(b)) throw new Bad(MSG.notInGrade);
   if (!Object.hasOwn(FORMS, b)) throw new Bad(MSG.noForm);
-  return { v: 1, l, b, s: FORMS[b](snap.s) };
+  return { v: 1, l, b, s: FORMS[b](snap.s, l) };
 }
 
 /**

@@ -3,9 +3,10 @@
 // command line.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { startApp, waitFor, makeHome } from './lib/app.mjs';
+import { removeHome } from './lib/mcp.mjs';
 
 const STEPS = [['hcl', 25], ['naoh', 10], ['t', 55], ['Zn/Cl/0.1', 5], ['ph', 3]];
 
@@ -92,6 +93,21 @@ describe('documents', () => {
     assert.deepEqual(await app.eval(SHOWN), saved);
   });
 
+  test('a battery bench travels in a document as well', async () => {
+    await app.eval(`Level.set('l3'); location.hash = 'mpataria'; Nav(); ElUI.setG({ a: ['Mg', 0.01], b: ['Ag', 1] }); return true`);
+    const target = join(dir, 'cell.pexa');
+    await app.dialogs([{ dialog: 'save', path: target }]);
+    await app.menu('save');
+    await waitFor(() => existsSync(target) && readFileSync(target).length > 0, { what: 'the saved document' });
+    assert.deepEqual(JSON.parse(readFileSync(target, 'utf8')),
+      { app: 'vintrelle', v: 1, l: 'l3', b: 'mpataria', s: { a: ['Mg', 0.01], b: ['Ag', 1] } });
+    await app.eval(`Level.set('g'); location.hash = 'potiri'; Nav(); ElUI.setG({ a: ['Zn', 1], b: ['Cu', 1] }); return true`);
+    await app.dialogs([{ dialog: 'open', path: target }]);
+    await app.menu('open');
+    await waitFor(() => app.eval(`return Level.id === 'l3' && Nav.v === 'mpataria'`), { what: 'the battery document to open' });
+    assert.deepEqual(await app.eval('return ElUI.getG()'), { a: ['Mg', 0.01], b: ['Ag', 1] });
+  });
+
   test('the saved name is cleaned for the file system; a cancelled save shows nothing', async () => {
     const target = join(dir, 'named.pexa');
     await app.dialogs([{ dialog: 'save', path: target }]);
@@ -109,9 +125,9 @@ describe('documents', () => {
     assert.deepEqual(await boxes(app), []);
     // A bench with nothing to keep says so through the laboratory's own handler: reload it.
     await app.eval('window.__before = 1; location.reload(); return true');
-    await waitFor(() => app.eval('return !window.__before && document.readyState === "complete" && Nav.v === "potiri"').catch(() => false),
+    await waitFor(() => app.eval('return !window.__before && document.readyState === "complete" && !!Nav.v').catch(() => false),
       { what: 'the page to load again and be drawn' });
-    await app.eval(`Lab.reset(); await __kxDesktop.saveFile(); return true`);
+    await app.eval(`Level.set('g'); location.hash = 'potiri'; Nav(); Lab.reset(); await __kxDesktop.saveFile(); return true`);
     assert.deepEqual(await boxes(app), ['Δεν υπάρχει κάτι για αποθήκευση σε αυτόν τον πάγκο.']);
     assert.equal((await saveDialogs(app)).length, before + 2, 'no dialog for nothing');
     await closeBoxes(app);
@@ -163,7 +179,11 @@ describe('documents', () => {
 
 test('a document given on the command line opens once the page is drawn', async (t) => {
   const home = makeHome();
-  t.after(() => rmSync(home, { recursive: true, force: true }));
+  let app;
+  t.after(async () => {
+    await app?.quit();
+    removeHome(home);
+  });
   const path = join(home, 'home', 'lab.pexa');
   mkdirSync(join(home, 'home'), { recursive: true });
   writeFileSync(path, JSON.stringify({ app: 'vintrelle', v: 1, l: 'l2', b: 'potiri', s: { s: STEPS } }, null, 1));
@@ -176,8 +196,7 @@ test('a document given on the command line opens once the page is drawn', async 
   await first.quit();
 
   // The opened document puts its bench in the fragment, so the page's address is not waited for.
-  const app = await startApp({ home, args: [path], waitLoad: false });
-  t.after(() => app.quit());
+  app = await startApp({ home, args: [path], waitLoad: false });
   const shown = await waitFor(async () => { const s = await app.eval(SHOWN); return s.l === 'l2' && s.s && s; }, { what: 'the document from the command line', timeout: 30000 });
   assert.equal(await app.eval('return location.href'), 'vintrelle://localhost/index.html#potiri');
   assert.deepEqual(shown, expected);

@@ -7,6 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startApp, waitFor, makeHome } from './lib/app.mjs';
+import { removeHome } from './lib/mcp.mjs';
 
 const pdfinfo = (path) => execFileSync('pdfinfo', [path]).toString();
 const pdftext = (path) => execFileSync('pdftotext', [path, '-']).toString();
@@ -32,7 +33,7 @@ describe('PDF export', () => {
   });
   after(async () => {
     await app?.quit();
-    execFileSync('rm', ['-rf', home]);
+    removeHome(home);
   });
 
   test('File ▸ Εξαγωγή σε PDF writes the shown bench, without the page\'s controls, to the chosen A4 file', async () => {

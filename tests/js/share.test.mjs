@@ -64,6 +64,15 @@ test('Share.state keeps only the bench form and copies it', () => {
   out.s.s[0][1] = 99;
   assert.equal(steps[0][1], 25, 'the cleaned record is a copy');
   assert.deepEqual(Share.state(snap({ s: [] })), { v: 1, l: 'g', b: 'potiri', s: { s: [] } });
+  const others = [
+    [{ l: 'l3', b: 'mpataria', s: { a: ['Mg', 0.001], b: ['Ag', 2], c: 1 } }, { a: ['Mg', 0.001], b: ['Ag', 2] }],
+    [{ l: 'l3', b: 'ilektrolysi', s: { i: 0, an: 'Cu', U: 4.5, ind: true, st: {} } }, { i: 0, an: 'Cu', U: 4.5, ind: true }],
+    [{ l: 'b', b: 'ilektrolysi', s: { i: 1, an: 'C', U: 9, ind: false } }, { i: 1, an: 'C', U: 9, ind: false }],
+    [{ l: 'l3', b: 'isorropia', s: { id: 'no2', t: 5 } }, { id: 'no2' }],
+  ];
+  for (const [input, state] of others) {
+    assert.deepEqual(Share.state({ v: 1, ...input }), { v: 1, l: input.l, b: input.b, s: state }, input.b);
+  }
 });
 
 test('Share.state refuses what is not a grade, a bench of it with a state, or that bench\'s form', async () => {
@@ -76,7 +85,20 @@ test('Share.state refuses what is not a grade, a bench of it with a state, or th
     [snap({ s: [] }, { b: 'nosuch' }), M.bench], [snap({ s: [] }, { b: 'fylla' }), M.bench],
     [snap({ s: [] }, { b: 'toString' }), M.bench], [snap({ s: [] }, { b: undefined }), M.bench],
     [snap({ s: [] }, { b: 'mpataria' }), M.notInGrade],
-    [snap({ id: 'x' }, { l: 'l3', b: 'isorropia' }), M.noForm],
+    [snap({ id: 'x' }, { l: 'l3', b: 'isorropia' }), M.state],
+    [snap({ id: 'toString' }, { l: 'l3', b: 'isorropia' }), M.state],
+    [snap({ a: ['Zn', 1], b: ['Xx', 1] }, { l: 'l3', b: 'mpataria' }), M.state],
+    [snap({ a: ['Zn', 0.5], b: ['Cu', 1] }, { l: 'l3', b: 'mpataria' }), M.state],
+    [snap({ a: ['Zn', 1] }, { l: 'l3', b: 'mpataria' }), M.state],
+    [snap({ a: ['Zn', '1'], b: ['Cu', 1] }, { l: 'l3', b: 'mpataria' }), M.state],
+    [snap({ i: 99, an: 'C', U: 9, ind: false }, { l: 'l3', b: 'ilektrolysi' }), M.state],
+    [snap({ i: 0.5, an: 'C', U: 9, ind: false }, { l: 'l3', b: 'ilektrolysi' }), M.state],
+    [snap({ i: 0, an: 'Au', U: 9, ind: false }, { l: 'l3', b: 'ilektrolysi' }), M.state],
+    [snap({ i: 0, an: 'C', U: 5, ind: false }, { l: 'l3', b: 'ilektrolysi' }), M.state],
+    [snap({ i: 0, an: 'C', U: 9 }, { l: 'l3', b: 'ilektrolysi' }), M.state],
+    // The lower-secondary grade offers only its own baths, always with a graphite anode.
+    [snap({ i: 0, an: 'C', U: 9, ind: false }, { l: 'b', b: 'ilektrolysi' }), M.state],
+    [snap({ i: 1, an: 'Cu', U: 9, ind: false }, { l: 'b', b: 'ilektrolysi' }), M.state],
     [snap({ fuel: 'ch4' }, { b: 'kafsi' }), M.noForm],
     [snap(undefined), M.state], [snap([['hcl', 1]]), M.state], [snap({ s: 'hcl' }), M.state],
     [snap({ s: Array.from({ length: 2001 }, () => ['hcl', 1]) }), M.steps],
