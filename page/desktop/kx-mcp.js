@@ -44,7 +44,7 @@
   // controls.
 
   var PRINT_CSS = [
-    '#kxPdfHead{display:none}',
+    '#kxPdfHead,img.kx-pdf-still{display:none}',
     '@media print{',
     'html.kx-pdf,html.kx-pdf body{background:#fff!important;overflow:visible!important;height:auto!important}',
     'html.kx-pdf body>main#main{display:block!important}',
@@ -57,6 +57,8 @@
     'html.kx-pdf #kxPdfHead h1{font:800 18pt/1.2 "Commissioner",sans-serif;margin:0}',
     'html.kx-pdf #kxPdfHead p{font-size:9.5pt;color:#444;margin:0}',
     'html.kx-pdf .card{break-inside:avoid;box-shadow:none!important}',
+    'html.kx-pdf canvas.kx-pdf-live{display:none!important}',
+    'html.kx-pdf img.kx-pdf-still{display:block!important}',
     'html.kx-pdf *{-webkit-print-color-adjust:exact;print-color-adjust:exact}',
     '@page{margin:14mm 12mm}',
     '}',
@@ -81,6 +83,34 @@
     return null;
   }
 
+  // The web view prints a drawn canvas as a black box: each one is printed as a picture of itself.
+  function stillCanvases(view) {
+    var made = [];
+    view.querySelectorAll('canvas').forEach(function (c) {
+      var box = c.getBoundingClientRect();
+      if (!box.width || !box.height) return;
+      var img = document.createElement('img');
+      try {
+        img.src = c.toDataURL('image/png');
+      } catch (e) {
+        return;
+      }
+      // The canvas's own classes give the picture the canvas's place in the layout.
+      img.className = c.className + ' kx-pdf-still';
+      img.alt = '';
+      img.style.objectFit = 'contain';
+      c.parentNode.insertBefore(img, c);
+      c.classList.add('kx-pdf-live');
+      made.push([img, c]);
+    });
+    return function () {
+      made.forEach(function (m) {
+        m[0].remove();
+        m[1].classList.remove('kx-pdf-live');
+      });
+    };
+  }
+
   function printStyle() {
     if (document.getElementById('kxPdfCss')) return;
     var st = document.createElement('style');
@@ -91,8 +121,10 @@
 
   K.pdf({
     print: function () {
-      if (!shownBench()) return 'Δεν φαίνεται κάποιος πάγκος για PDF.';
+      var view = shownBench();
+      if (!view) return 'Δεν φαίνεται κάποιος πάγκος για PDF.';
       printStyle();
+      var restoreCanvases = stillCanvases(view);
       var bench = pressedLabel('nav') || 'Ποτήρι';
       var grade = pressedLabel('grd');
       var date = new Date().toLocaleDateString('el-GR', { dateStyle: 'short' });
@@ -109,6 +141,7 @@
       document.title = 'Vintrelle, ' + bench;
       addEventListener('afterprint', function () {
         head.remove();
+        restoreCanvases();
         root.classList.remove('kx-pdf');
         document.title = title;
       }, { once: true });

@@ -129,8 +129,13 @@ describe('documents', () => {
       { what: 'the page to load again and be drawn' });
     await app.eval(`Level.set('g'); location.hash = 'potiri'; Nav(); Lab.reset(); await __kxDesktop.saveFile(); return true`);
     assert.deepEqual(await boxes(app), ['Δεν υπάρχει κάτι για αποθήκευση σε αυτόν τον πάγκο.']);
-    assert.equal((await saveDialogs(app)).length, before + 2, 'no dialog for nothing');
     await closeBoxes(app);
+    // A bench whose state could not be checked on the way back in is not written out.
+    await app.eval(`location.hash = 'solvo'; Nav(); await __kxDesktop.saveFile(); return true`);
+    assert.deepEqual(await boxes(app), ['Αυτός ο πάγκος δεν αποθηκεύεται ακόμα σε αρχείο.']);
+    assert.equal((await saveDialogs(app)).length, before + 2, 'no dialog for either');
+    await closeBoxes(app);
+    await app.eval(`location.hash = 'potiri'; Nav(); return true`);
   });
 
   test('a damaged document and another app\'s document show their messages and change nothing', async () => {
