@@ -39,6 +39,13 @@ describe('PDF export', () => {
   test('File ▸ Εξαγωγή σε PDF writes the shown bench, without the page\'s controls, to the chosen A4 file', async () => {
     const target = join(home, 'home', 'chosen.pdf');
     await app.dialogs([{ dialog: 'save', path: target }]);
+    // What the print sees: the beaker's canvas stands in the print view as a picture of itself.
+    await app.eval(`window.__seen = null;
+      addEventListener('beforeprint', () => {
+        const still = document.querySelector('#v-potiri img.kx-pdf-still');
+        window.__seen = [!!still && still.src.startsWith('data:image/png'), document.querySelectorAll('canvas.kx-pdf-live').length];
+      }, { once: true });
+      return true`);
     await app.menu('pdf');
     await waitFor(() => app.eval('return !!document.getElementById("kxPdfHead")').then((x) => !x && existsSync(target)), { what: 'the PDF', timeout: 30000 });
     const asked = (await app.records()).dialogs.filter((d) => d.dialog === 'save').at(-1);
@@ -50,8 +57,10 @@ describe('PDF export', () => {
     assert.match(text, /Γ΄ Γυμνασίου · \d{1,2}\/\d{1,2}\/\d{2} · vintrelle\.qendo\.com/);
     assert.match(text, /Cu\(OH\)₂/, 'the beaker and its log are printed');
     for (const control of CONTROLS) assert.ok(!text.includes(control), 'the PDF shows ' + control);
+    assert.deepEqual(await app.eval('return window.__seen'), [true, 1]);
+    assert.match(execFileSync('pdfimages', ['-list', target]).toString(), /\n\s*1\s+0\s+image/, 'the beaker is printed as a picture');
     // After the print the page is as it was.
-    assert.deepEqual(await app.eval('return [document.title, document.documentElement.classList.contains("kx-pdf"), document.querySelectorAll(".kxd").length]'),
+    assert.deepEqual(await app.eval(`return [document.title, document.documentElement.classList.contains('kx-pdf'), document.querySelectorAll('.kxd, .kx-pdf-still, .kx-pdf-live').length]`),
       ['Vintrelle: εργαστήριο χημείας', false, 0]);
   });
 

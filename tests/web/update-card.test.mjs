@@ -38,6 +38,10 @@ async function withCard(offer, fn, { dark = false } = {}) {
     await page.clock.install();
     await page.goto(env.server.url);
     await page.waitForFunction(() => window.Nav?.v);
+    // The laboratory's document handler asks once for documents from the command line as it
+    // registers; the tests look at the update calls.
+    await page.waitForFunction(() => window.__sent.some(([cmd]) => cmd === 'opened_files'));
+    await page.evaluate(() => { window.__sent = window.__sent.filter(([cmd]) => cmd !== 'opened_files'); });
     return await fn(page);
   } finally {
     await ctx.close();
