@@ -401,9 +401,11 @@
     });
   }
 
-  // The assistants' tool; the answerer lists it after the laboratory's tools while a print handler
-  // is registered.
-  var pdfTool = {
+  // The assistants' tool; the answerer lists pdfTool after the laboratory's tools, and it is set
+  // while a print handler is registered.
+  // eslint-disable-next-line no-unused-vars -- read by the answerer
+  var pdfTool = null;
+  var PDF_TOOL = {
     name: 'export_pdf',
     title: 'Εξαγωγή σε PDF',
     description: 'Γράφει σε αρχείο PDF (A4) ό,τι δείχνει τώρα το παράθυρο της εφαρμογής, όπως η εκτύπωσή του. ' +
@@ -425,10 +427,6 @@
       });
     },
   };
-
-  function pdfTools() {
-    return pdfDef ? [pdfTool] : [];
-  }
 
   // 6. Printing goes through the shell; while a PDF is wanted, to the PDF instead of the printer.
   var AFTER_PRINT = 1500; // ms after the shell answers, when the page may restore its view
@@ -597,6 +595,7 @@
     },
     pdf: function (def) {
       pdfDef = def || null;
+      pdfTool = pdfDef ? PDF_TOOL : null;
     },
     makePdf: makePdf,
   };

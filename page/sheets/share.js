@@ -30,8 +30,8 @@ const MSG = {
   noForm: 'Αυτός ο πάγκος δεν ανοίγει ακόμα από σύνδεσμο ή αρχείο.',
   state: 'Η κατάσταση του πάγκου δεν είναι σωστή.',
   steps: 'Έχει περισσότερα από ' + MAX_STEPS + ' βήματα.',
-  step: (n) => 'Το βήμα ' + n + ' του ποτηριού δεν είναι σωστό.',
-  reagent: (n) => 'Το βήμα ' + n + ' ρίχνει αντιδραστήριο που δεν υπάρχει.',
+  step: (/** @type {number} */ n) => 'Το βήμα ' + n + ' του ποτηριού δεν είναι σωστό.',
+  reagent: (/** @type {number} */ n) => 'Το βήμα ' + n + ' ρίχνει αντιδραστήριο που δεν υπάρχει.',
   app: 'Δεν είναι αρχείο πειράματος αυτής της εφαρμογής.',
   missing: 'Λείπει ο πάγκος ή η κατάστασή του.',
 };
@@ -45,6 +45,10 @@ class Bad extends Error {
   }
 }
 
+/**
+ * @param {unknown} x
+ * @returns {x is Record<string, any>}
+ */
 const isRecord = (x) => x !== null && typeof x === 'object' && !Array.isArray(x);
 
 // --- base64url ------------------------------------------------------------------------------------
@@ -74,7 +78,7 @@ const canCompress = () => typeof CompressionStream === 'function' && typeof Deco
 
 /** @param {Uint8Array} bytes */
 async function deflate(bytes) {
-  const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream(FORMAT));
+  const stream = new Blob([/** @type {BlobPart} */ (bytes)]).stream().pipeThrough(new CompressionStream(FORMAT));
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
@@ -83,7 +87,7 @@ async function deflate(bytes) {
  * @param {Uint8Array} bytes
  */
 async function inflate(bytes) {
-  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(FORMAT)).getReader();
+  const reader = new Blob([/** @type {BlobPart} */ (bytes)]).stream().pipeThrough(new DecompressionStream(FORMAT)).getReader();
   const parts = [];
   let size = 0;
   try {
@@ -172,6 +176,7 @@ function reag(id) {
 
 // --- bench state forms ------------------------------------------------------------------------------
 
+/** @param {unknown} x @returns {x is number} */
 const finite = (x) => typeof x === 'number' && Number.isFinite(x);
 
 /**
@@ -182,7 +187,7 @@ const finite = (x) => typeof x === 'number' && Number.isFinite(x);
 function beakerSteps(s) {
   if (!isRecord(s) || !Array.isArray(s.s)) throw new Bad(MSG.state);
   if (s.s.length > MAX_STEPS) throw new Bad(MSG.steps);
-  const out = s.s.map((step, i) => {
+  const out = s.s.map((/** @type {unknown} */ step, /** @type {number} */ i) => {
     const n = i + 1;
     if (!Array.isArray(step) || step.length !== 2) throw new Bad(MSG.step(n));
     const [what, x] = step;
@@ -225,7 +230,7 @@ function bathState(s, grade) {
   const { i, an, U, ind } = s;
   if (!Number.isInteger(i) || !Electro.BATHS[i]) throw new Bad(MSG.state);
   if (!ANODES.some((a) => a[0] === an) || !VOLTS.includes(U) || typeof ind !== 'boolean') throw new Bad(MSG.state);
-  const allowed = CFG[grade].baths;
+  const allowed = /** @type {Record<string, { baths?: string[] }>} */ (CFG)[grade].baths;
   if (allowed && (!allowed.includes(Electro.BATHS[i][0]) || an !== 'C')) throw new Bad(MSG.state);
   return { i, an, U, ind };
 }
@@ -265,7 +270,7 @@ function state(snap) {
   const { l, b } = snap;
   if (typeof l !== 'string' || !Object.hasOwn(CFG, l)) throw new Bad(MSG.grade);
   if (typeof b !== 'string' || !Object.hasOwn(Bench.GS, b)) throw new Bad(MSG.bench);
-  if (!CFG[l].bench.includes(b)) throw new Bad(MSG.notInGrade);
+  if (!/** @type {Record<string, { bench: string[] }>} */ (CFG)[l].bench.includes(b)) throw new Bad(MSG.notInGrade);
   if (!Object.hasOwn(FORMS, b)) throw new Bad(MSG.noForm);
   return { v: 1, l, b, s: FORMS[b](snap.s, l) };
 }
