@@ -50,7 +50,7 @@
     'html.kx-pdf body>main#main{display:block!important}',
     'html.kx-pdf body>:not(main){display:none!important}',
     'html.kx-pdf #printView{display:none!important}',
-    'html.kx-pdf main>header.hd,html.kx-pdf .navrow,html.kx-pdf main>.gr,html.kx-pdf .lab-tabs,html.kx-pdf .lab-items,html.kx-pdf .lab-maker,html.kx-pdf #nav,html.kx-pdf #ws,html.kx-pdf .shelf,' +
+    'html.kx-pdf main>header.hd,html.kx-pdf .navrow,html.kx-pdf main>.gr,html.kx-pdf .lab-tabs,html.kx-pdf .lab-items,html.kx-pdf .lab-maker,html.kx-pdf .lab-sel,html.kx-pdf .lab-amts,html.kx-pdf main select,html.kx-pdf #nav,html.kx-pdf #ws,html.kx-pdf .shelf,' +
       'html.kx-pdf main button,html.kx-pdf main input,html.kx-pdf .opts,html.kx-pdf .kbar,html.kx-pdf main footer,' +
       'html.kx-pdf .x-garland,html.kx-pdf #shr,html.kx-pdf #shM{display:none!important}',
     'html.kx-pdf #kxPdfHead{display:block!important;border-bottom:1.5pt solid #000;padding-bottom:4pt;margin-bottom:10pt}',

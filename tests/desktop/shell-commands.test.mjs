@@ -2,6 +2,7 @@
 // failures, open_page and its windows, and the task commands answering at once.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { startApp } from './lib/app.mjs';
 
 describe('page commands in the running application', () => {
@@ -95,8 +96,8 @@ describe('page commands in the running application', () => {
         // No scripted answer: the dialog is cancelled.
         assert.deepEqual([kind, value], ['ok', command === 'open_file' ? null : false], command);
       } else {
-        // Printed without the laboratory's print view, the page lays out nothing to print.
-        assert.deepEqual([command, kind, value], ['pdf_page', 'err', 'Invalid page range']);
+        // No Documents folder is named in the test's home: the PDF goes to the home folder's own.
+        assert.deepEqual([command, kind, value], ['pdf_page', 'ok', join(app.home, 'home', 'Vintrelle', 'x.pdf')]);
       }
     }
   });
