@@ -10,9 +10,5 @@ export const PAGE_METHODS = JSON.parse(readFileSync(join(ROOT, 'shell', 'page_me
 // the change that defines it in the page: the contract test fails while a defined name is still
 // here, and for every other name of the list that the page lacks.
 export const AWAITING_PAGE_METHOD = new Set([
-  'exportPdf',
-  'openFile',
-  'openWaiting',
-  'saveFile',
   'showMcp',
 ]);
