@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <memory>
 
@@ -98,13 +97,13 @@ std::expected<Url, std::string> parse_url(std::string_view input) {
 }
 
 bool is_app_origin(const Url& url) {
-    static constexpr std::array<std::string_view, 5> kAlways = {"ipc", "asset", "about", "blob",
-                                                                "data"};
-    if (url.scheme == platform::kPageScheme) return true;
-    if (std::ranges::find(kAlways, url.scheme) != kAlways.end()) return true;
-    if (url.scheme == "http" || url.scheme == "https")
-        return url.host && (*url.host == platform::kIpcHost || *url.host == platform::kPageHost);
-    return false;
+    // Only the origin that really serves the application's pages. The command channel is a
+    // message handler of the web view, not an address; and nothing of ours is served over http or
+    // https, where every *.localhost name reaches whatever program listens on this machine. Nor
+    // does any page of ours live at a data:, blob: or about: address, which any page can make.
+    static const std::string kPagePrefix = platform::app_page_url("");
+    return url.scheme == platform::kPageScheme && url.host == platform::kPageAuthority &&
+           url.text.starts_with(kPagePrefix);
 }
 
 bool is_app_origin(std::string_view url_text) {

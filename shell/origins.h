@@ -23,7 +23,7 @@ struct Url {
 // parser's text.
 std::expected<Url, std::string> parse_url(std::string_view text);
 
-// Any thread.
+// Any thread. True only for the pages of the application, "vintrelle://localhost/<path>".
 bool is_app_origin(const Url& url);
 // Any thread. A text that does not parse is no app origin.
 bool is_app_origin(std::string_view url_text);

@@ -198,6 +198,15 @@ void GtkApp::handle_ipc(const std::shared_ptr<GtkWindowImpl>& window, JSCValue* 
         call.resolver.reject("invalid IPC message");
         return;
     }
+    // A frame inside the page (any origin) can reach the message handler itself, and the check
+    // of the caller's origin reads the top page's address: so a message must prove that it came
+    // through the channel script of the top frame.
+    auto token = parsed.find("channel");
+    if (token == parsed.end() || !token->is_string() ||
+        !window->from_channel_script(token->get_ref<const std::string&>())) {
+        call.resolver.reject("not allowed");
+        return;
+    }
     call.command = parsed["cmd"].get<std::string>();
     if (parsed.contains("bytes")) {
         RawBody body;

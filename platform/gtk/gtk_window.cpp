@@ -1,5 +1,9 @@
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/gtk/internal.h"
 #include "platform/thread.h"
@@ -95,16 +99,62 @@ namespace generated {
 extern const std::span<const std::uint8_t> kIpcScript;
 }
 
+namespace {
+
+constexpr std::string_view kTokenPlaceholder = "@CHANNEL_TOKEN@";
+
+// 128 random bits as hexadecimal text.
+std::expected<std::string, std::string> random_token() {
+    unsigned char bytes[16];
+    std::size_t done = 0;
+    while (done < sizeof bytes) {
+        ssize_t n = ::getrandom(bytes + done, sizeof bytes - done, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::unexpected(std::string("the system's random source failed"));
+        done += static_cast<std::size_t>(n);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += kHex[b >> 4];
+        token += kHex[b & 15];
+    }
+    return token;
+}
+
+// The channel script with this window's token in place of its placeholder.
+std::string channel_script(const std::string& token) {
+    std::string script(reinterpret_cast<const char*>(generated::kIpcScript.data()),
+                       generated::kIpcScript.size());
+    auto at = script.find(kTokenPlaceholder);
+    if (at != std::string::npos) script.replace(at, kTokenPlaceholder.size(), token);
+    return script;
+}
+
+}  // namespace
+
+bool GtkWindowImpl::from_channel_script(std::string_view token) const {
+    if (token.size() != channel_token_.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < token.size(); ++i)
+        difference |= static_cast<unsigned char>(token[i] ^ channel_token_[i]);
+    return difference == 0;
+}
+
 std::expected<void, std::string> GtkWindowImpl::create(WebKitWebContext* context,
                                                        const std::optional<MenuBar>& menu) {
     auto app = app_.lock();
     if (!app) return std::unexpected(std::string("the application is gone"));
 
     auto* manager = webkit_user_content_manager_new();
-    std::string script(reinterpret_cast<const char*>(generated::kIpcScript.data()),
-                       generated::kIpcScript.size());
+    auto token = random_token();
+    if (!token) return std::unexpected(token.error());
+    channel_token_ = *token;
+    std::string script = channel_script(channel_token_);
+    // The top frame only: a frame inside a page is another document, maybe of another origin,
+    // and the command channel is the page's alone.
     auto* user_script =
-        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, user_script);
     webkit_user_script_unref(user_script);

@@ -62,6 +62,10 @@ class GtkWindowImpl : public Window, public std::enable_shared_from_this<GtkWind
     void apply_menu(const MenuBar& menu);
     void destroyed();
 
+    // Main thread. True when a command message carries this window's channel token: only the
+    // channel script, which runs in the top frame alone, knows it.
+    bool from_channel_script(std::string_view token) const;
+
   private:
     std::expected<void, std::string> when_open(std::function<void(GtkWindow*)> fn);
 
@@ -78,6 +82,7 @@ class GtkWindowImpl : public Window, public std::enable_shared_from_this<GtkWind
     std::string title_;
     std::atomic<bool> minimized_{false};
     std::atomic<bool> focused_{false};
+    std::string channel_token_;
     friend class GtkApp;
     friend gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer);
     friend void on_window_active(GObject*, GParamSpec*, gpointer);

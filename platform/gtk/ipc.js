@@ -4,7 +4,10 @@
 // whose message is the command's failure text.
 (function () {
   'use strict';
-  if (window.__KX_IPC__) return;
+  if (window.__KX_IPC__ || window.top !== window) return;
+  // This window's channel token, written in by the shell when it injects the script; every
+  // message carries it, so the shell knows the message came from here and not from a frame.
+  const CHANNEL = '@CHANNEL_TOKEN@';
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers && handlers.__kx_ipc;
   if (!channel) return;
@@ -30,7 +33,7 @@
   }
 
   async function invoke(cmd, args, options) {
-    const message = { cmd: String(cmd) };
+    const message = { cmd: String(cmd), channel: CHANNEL };
     if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
       const bytes = args instanceof ArrayBuffer
         ? new Uint8Array(args)

@@ -70,10 +70,10 @@ TEST_F(CommandsTest, AnApplicationUrlOpensNumberedPageWindows) {
 TEST_F(CommandsTest, AFailedWindowBuildStillUsesItsNumber) {
     auto first = shell::page_window_counter.load();
     app->fail_next_window_build("no display");
-    auto failed = shell::open_page(invoke("open_page", {{"url", "http://vintrelle.localhost/a"}}));
+    auto failed = shell::open_page(invoke("open_page", {{"url", "vintrelle://localhost/a"}}));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), "no display");
-    ASSERT_TRUE(shell::open_page(invoke("open_page", {{"url", "http://vintrelle.localhost/a"}})));
+    ASSERT_TRUE(shell::open_page(invoke("open_page", {{"url", "vintrelle://localhost/a"}})));
     EXPECT_FALSE(app->fake_window("page-" + std::to_string(first)));
     EXPECT_TRUE(app->fake_window("page-" + std::to_string(first + 1)));
 }
@@ -121,13 +121,27 @@ TEST_F(CommandsTest, OpenPageFailures) {
     EXPECT_EQ(refused.error(), "no browser");
 }
 
-TEST_F(CommandsTest, CallersShowingDataOrBlobPagesPass) {
-    for (std::string caller : {"data:text/html,<p>x</p>", "blob:vintrelle://localhost/1234",
-                               "http://ipc.localhost/print_page"}) {
+TEST_F(CommandsTest, CallersShowingPagesThatAreNotOursAreRefused) {
+    for (std::string caller :
+         {"data:text/html,<p>x</p>", "blob:vintrelle://localhost/1234",
+          "http://ipc.localhost:8123/print_page", "http://vintrelle.localhost:8123/index.html"}) {
         main->fake_webview()->set_url(caller);
-        EXPECT_TRUE(shell::print_page(invoke("print_page"))) << caller;
+        auto result = shell::print_page(invoke("print_page"));
+        ASSERT_FALSE(result) << caller;
+        EXPECT_EQ(result.error(), "not allowed");
     }
-    EXPECT_EQ(main->fake_webview()->print_dialogs(), 3);
+    EXPECT_EQ(main->fake_webview()->print_dialogs(), 0);
+}
+
+TEST_F(CommandsTest, PagesAtLocalHttpAddressesGoToTheSystemNotIntoAWindow) {
+    auto before = shell::page_window_counter.load();
+    for (std::string url :
+         {"http://ipc.localhost:8123/probe.html", "http://vintrelle.localhost:8123/"}) {
+        auto result = shell::open_page(invoke("open_page", {{"url", url}}));
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(app->recording_opener().entries().back().target, url);
+    }
+    EXPECT_EQ(shell::page_window_counter.load(), before);
 }
 
 TEST_F(CommandsTest, PrintPageAsksForOneDialogPerCall) {

@@ -192,10 +192,17 @@ TEST_F(DispatchTest, AForeignCallerIsRefusedBeforeAnyEffect) {
         {"open_page", {{"url", "https://example.com/"}}},
         {"print_page", nlohmann::json::object()},
         {"opened_files", nlohmann::json::object()},
+        {"mcp_settings", nlohmann::json::object()},
+        {"mcp_reply", {{"id", 1}}},
     };
     app->state<shell::Opened>()->paths = {"/tmp/queued.pexa"};
+    // Pages that any local program or any page can put at these addresses.
     for (std::optional<std::string> caller :
-         {std::optional<std::string>("https://example.com/page"), std::optional<std::string>()}) {
+         {std::optional<std::string>("https://example.com/page"), std::optional<std::string>(),
+          std::optional<std::string>("http://ipc.localhost:8123/probe.html"),
+          std::optional<std::string>("http://vintrelle.localhost:8123/index.html"),
+          std::optional<std::string>("data:text/html,<p>x</p>"),
+          std::optional<std::string>("about:blank")}) {
         main->fake_webview()->set_url(caller);
         for (const auto& c : cases) {
             auto before = shell::page_window_counter.load();

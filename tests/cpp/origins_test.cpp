@@ -23,26 +23,29 @@ TEST_P(AppOrigin, DecidedByTheSchemeAndForHttpByTheHost) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AppOrigin,
     ::testing::Values(
-        // Schemes that are always the application's.
-        OriginCase{"ipc://localhost/open_page", true}, OriginCase{"asset://localhost/x.png", true},
-        OriginCase{"about:blank", true}, OriginCase{"about:srcdoc", true},
-        OriginCase{"blob:vintrelle://localhost/1b4e28ba-2fa1-11d2-883f-0016d3cca427", true},
-        OriginCase{"data:text/html,<p>hi</p>", true}, OriginCase{"DATA:text/plain,x", true},
+        // The pages of the application, whatever the path, query or fragment.
         OriginCase{"vintrelle://localhost/index.html", true},
         OriginCase{"vintrelle://localhost/help.html#top", true},
-        OriginCase{"VINTRELLE://localhost/index.html", true},
-        // http and https: only the page host and the command-channel host, any port or path.
-        OriginCase{"http://vintrelle.localhost/", true},
-        OriginCase{"http://vintrelle.localhost:8080/a/b?c=d#e", true},
-        OriginCase{"https://vintrelle.localhost/index.html", true},
-        OriginCase{"https://VINTRELLE.localhost:1/", true},
-        OriginCase{"http://ipc.localhost/open_page", true},
-        OriginCase{"HTTPS://ipc.localhost:443/x", true}, OriginCase{"http://localhost/", false},
+        OriginCase{"VINTRELLE://LOCALHOST/index.html?x=1", true},
+        OriginCase{"vintrelle://localhost", true},
+        // The same scheme under another authority is no page of ours.
+        OriginCase{"vintrelle://evil/index.html", false},
+        OriginCase{"vintrelle://localhost:8080/index.html", false},
+        OriginCase{"vintrelle://user@localhost/index.html", false},
+        // http and https serve nothing of ours: every *.localhost name reaches any local program.
+        OriginCase{"http://vintrelle.localhost/", false},
+        OriginCase{"http://vintrelle.localhost:8080/a/b?c=d#e", false},
+        OriginCase{"https://vintrelle.localhost/index.html", false},
+        OriginCase{"http://ipc.localhost/open_page", false},
+        OriginCase{"HTTPS://ipc.localhost:443/x", false}, OriginCase{"http://localhost/", false},
         OriginCase{"https://example.org/", false},
-        OriginCase{"https://vintrelle.localhost.example.org/", false},
         OriginCase{"https://evil.vintrelle.localhost/", false},
-        OriginCase{"http://user@example.org/vintrelle.localhost", false},
-        OriginCase{"https://ipc.localhost.evil/", false},
+        // Addresses that any page can make: no key may reach them.
+        OriginCase{"about:blank", false}, OriginCase{"about:srcdoc", false},
+        OriginCase{"data:text/html,<p>hi</p>", false}, OriginCase{"DATA:text/plain,x", false},
+        OriginCase{"blob:vintrelle://localhost/1b4e28ba-2fa1-11d2-883f-0016d3cca427", false},
+        OriginCase{"ipc://localhost/open_page", false},
+        OriginCase{"asset://localhost/x.png", false},
         // Anything else, or no scheme at all.
         OriginCase{"ftp://vintrelle.localhost/", false}, OriginCase{"file:///etc/passwd", false},
         OriginCase{"mailto:a@vintrelle.localhost", false}, OriginCase{"javascript:alert(1)", false},
@@ -83,10 +86,11 @@ TEST(ParseUrl, SpecialSchemesNeedAHost) {
 
 TEST(CheckOrigin, PassesOnlyForAnAppOriginThatCouldBeRead) {
     EXPECT_TRUE(shell::check_origin(std::string("vintrelle://localhost/index.html")));
-    EXPECT_TRUE(shell::check_origin(std::string("data:text/html,x")));
-    EXPECT_TRUE(shell::check_origin(std::string("http://ipc.localhost/")));
     for (std::optional<std::string> url :
          {std::optional<std::string>{}, std::optional<std::string>("https://example.org/"),
+          std::optional<std::string>("data:text/html,x"),
+          std::optional<std::string>("http://ipc.localhost:8123/"),
+          std::optional<std::string>("http://vintrelle.localhost:8123/index.html"),
           std::optional<std::string>(""), std::optional<std::string>("file:///tmp/x.html")}) {
         auto checked = shell::check_origin(url);
         ASSERT_FALSE(checked) << url.value_or("(none)");
@@ -102,7 +106,9 @@ TEST(AllowNavigation, AppOriginsNavigateOutsideLinksGoToTheOpenerOthersAreDroppe
         bool opened;
     } cases[] = {
         {"vintrelle://localhost/index.html#/g/potiri", true, false},
-        {"about:blank", true, false},
+        {"about:blank", false, false},
+        {"data:text/html,x", false, false},
+        {"http://ipc.localhost:8123/", false, true},
         {"https://example.org/page", false, true},
         {"HTTP://example.org/", false, true},
         {"mailto:teacher@example.org", false, true},
