@@ -85,6 +85,13 @@ with_display() {
 }
 
 check_cpp_format() { git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror; }
+# The C++ tests built and run once more under one sanitizer (thread or address), in build-<name>.
+sanitized_tests() {
+  cmake -S . -B "build-$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINTRELLE_SANITIZE="$1" >/dev/null
+  cmake --build "build-$1" --target vintrelle_tests
+  with_display env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS="halt_on_error=1 suppressions=$ROOT/tests/cpp/tsan.supp" \
+    ctest --test-dir "build-$1" --output-on-failure -j"$(nproc)"
+}
 check_js() {
   node_modules/.bin/eslint .
   node_modules/.bin/tsc -p tsconfig.json
@@ -109,6 +116,8 @@ case "$cmd" in
     part "C++ formatting" check_cpp_format
     part "JavaScript lint and type notes" check_js
     part "C++ tests" with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
+    part "C++ tests under ThreadSanitizer" sanitized_tests thread
+    part "C++ tests under AddressSanitizer" sanitized_tests address
     part "engine tests" node --test --test-concurrency="$(nproc)" tests/js/
     if compgen -G 'tests/web/*.test.mjs' >/dev/null; then
       part "browser tests" node --test --test-concurrency=4 tests/web/

@@ -10,7 +10,7 @@ namespace platform {
 // AppBuilder::build.
 bool on_main_thread();
 
-// Debug builds end the process when a main-thread-only method is called from another thread.
+// Ends the process, in every build, when a main-thread-only method is called from another thread.
 void assert_main_thread(const char* what);
 
 }  // namespace platform

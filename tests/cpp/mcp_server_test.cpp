@@ -606,7 +606,16 @@ std::pair<std::size_t, std::size_t> resident_now_and_peak() {
 
 void reset_peak_resident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// A sanitizer's allocator holds freed blocks back on purpose, and shadows every byte with more.
+#ifdef VINTRELLE_SANITIZED
+#define SKIP_MEMORY_FIGURES_UNDER_SANITIZERS() \
+    GTEST_SKIP() << "memory figures mean nothing under a sanitizer's allocator"
+#else
+#define SKIP_MEMORY_FIGURES_UNDER_SANITIZERS() (void)0
+#endif
+
 TEST_F(McpServer, AHeadOfAMillionHeaderLinesCostsLittleMoreThanItsBytes) {
+    SKIP_MEMORY_FIGURES_UNDER_SANITIZERS();
     std::string head = "POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kKey) + "\r\n";
     // Each name is new, so a map of the headers would keep every line.
     for (int i = 0; head.size() < 8 * 1024 * 1024 - 16; ++i) head += std::to_string(i) + ":\r\n";
@@ -621,6 +630,7 @@ TEST_F(McpServer, AHeadOfAMillionHeaderLinesCostsLittleMoreThanItsBytes) {
 }
 
 TEST_F(McpServer, MemoryOfLargeRequestsIsGivenBack) {
+    SKIP_MEMORY_FIGURES_UNDER_SANITIZERS();
     page_->mode = FakePage::Mode::no_answer;
     std::string body(2 * 1024 * 1024, 'x');
     // One request first: the heaps of the process settle into what it needs anyway.

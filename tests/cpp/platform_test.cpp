@@ -11,6 +11,7 @@
 #include "platform/executor.h"
 #include "platform/menu.h"
 #include "platform/testing/fake_app.h"
+#include "platform/thread.h"
 
 namespace {
 
@@ -169,6 +170,12 @@ TEST(Resolver, ConcurrentAnswersDeliverExactlyOnce) {
     }
     EXPECT_EQ(wins.load(), 1);
     EXPECT_EQ(sink->answers.size(), 1u);
+}
+
+TEST(MainThread, ACallFromAnotherThreadEndsTheProcessInEveryBuild) {
+    platform::assert_main_thread("App::open_window");  // the main thread passes
+    EXPECT_DEATH(std::thread([] { platform::assert_main_thread("App::open_window"); }).join(),
+                 "App::open_window may only be called on the main thread");
 }
 
 TEST(Ipc, NotFoundText) {

@@ -69,14 +69,15 @@ test('links to outside pages go to the opener and the window stays where it is',
   assert.deepEqual((await app.windows()).map((w) => w.url), [PAGE_URL]);
 });
 
-test('a command called from a web view that shows a data: URL passes the origin check', async (t) => {
+test('a data: or blob: address opens no window of the shell, so no such page reaches the channel', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  // Pages may not send their own window to a data: URL; a window opened on one by the shell shows it.
-  const url = 'data:text/html,<p>data page</p>';
-  assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
-  await app.waitForLoad('page-0', url);
-  assert.deepEqual(await app.invoke('opened_files', {}, 'page-0'), { ok: true, value: [] });
+  // Any page can make such an address with any content: it is never the application's own.
+  for (const url of ['data:text/html,<p>data page</p>', 'blob:vintrelle://localhost/1b4e28ba-2fa1-11d2-883f-0016d3cca427']) {
+    assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
+  }
+  assert.deepEqual((await app.windows()).map((w) => w.label), ['main']);
+  assert.deepEqual((await app.records()).opener, []);
 });
 
 test('two starts are two independent processes with a window each', async (t) => {
@@ -140,9 +141,10 @@ test('raw bytes from the page reach the shell as a bytes payload, not as keyed a
 test('a window prints its page to an A4 PDF without a dialog', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  const url = 'data:text/html,<h1>Silent print</h1>';
+  const url = 'vintrelle://localhost/help.html';
   assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
   await app.waitForLoad('page-0', url);
+  await app.eval("document.body.innerHTML = '<h1>Silent print</h1>'", 'page-0');
   // A loaded document is not yet a drawn one: the first frame comes a few hundred milliseconds
   // later, and a print started before it can come out as a blank page.
   await app.eval('await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))', 'page-0');
