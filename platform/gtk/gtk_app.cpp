@@ -18,13 +18,27 @@ namespace {
 
 std::atomic<bool> loop_ended{false};
 
+// A posted function. The flag hands it over from the posting thread to the loop's in a way that
+// a thread checker sees too: GLib's own locking is hidden from tools that did not build GLib.
+struct Posted {
+    explicit Posted(std::function<void()> f) : fn(std::move(f)) {
+        ready.store(true, std::memory_order_release);
+    }
+    std::function<void()> fn;
+    std::atomic<bool> ready{false};
+};
+
 gboolean run_posted(gpointer data) {
-    auto* fn = static_cast<std::function<void()>*>(data);
-    (*fn)();
+    auto* posted = static_cast<Posted*>(data);
+    if (posted->ready.load(std::memory_order_acquire)) posted->fn();
     return G_SOURCE_REMOVE;
 }
 
-void free_posted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+void free_posted(gpointer data) {
+    auto* posted = static_cast<Posted*>(data);
+    (void)posted->ready.load(std::memory_order_acquire);
+    delete posted;
+}
 
 std::string base64_decode(const std::string& text, bool& ok) {
     gsize length = 0;
@@ -87,8 +101,7 @@ bool post_to_main(std::function<void()> fn) {
     // Sources of one priority run in the order they were attached.
     GSource* source = g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    g_source_set_callback(source, run_posted, new std::function<void()>(std::move(fn)),
-                          free_posted);
+    g_source_set_callback(source, run_posted, new Posted(std::move(fn)), free_posted);
     g_source_attach(source, nullptr);
     g_source_unref(source);
     return true;
