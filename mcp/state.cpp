@@ -1,5 +1,6 @@
 #include "mcp/state.h"
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -49,8 +50,17 @@ bool ReplySender::send(McpReply reply) { return slot_ && slot_->send(std::move(r
 std::optional<std::uint64_t> ConnectionTable::admit(int fd, std::size_t cap) {
     std::lock_guard lock(mutex_);
     if (entries_.size() >= cap) {
-        auto oldest = std::find_if(entries_.begin(), entries_.end(),
-                                   [](const auto& entry) { return entry.second.reading; });
+        // A connection whose bytes wait unread in the system is one whose thread has not run yet
+        // (a busy machine), not a stalled peer: the oldest idle one goes first.
+        auto idle = [](const auto& entry) {
+            int pending = 0;
+            return entry.second.reading &&
+                   (::ioctl(entry.second.fd, FIONREAD, &pending) != 0 || pending == 0);
+        };
+        auto oldest = std::find_if(entries_.begin(), entries_.end(), idle);
+        if (oldest == entries_.end())
+            oldest = std::find_if(entries_.begin(), entries_.end(),
+                                  [](const auto& entry) { return entry.second.reading; });
         if (oldest == entries_.end()) return std::nullopt;
         // Its thread wakes with the peer gone and closes the descriptor itself.
         ::shutdown(oldest->second.fd, SHUT_RDWR);

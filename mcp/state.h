@@ -84,9 +84,9 @@ class ReplySender {
 };
 
 // The connections being served, so that their number stays under a cap. At the cap, the one that
-// has been reading its request longest is shut down to make room (a slow or stalled peer, since a
-// correct client sends its request at once); when every connection has its request and waits for
-// the page, the new one is refused. One lock, taken alone.
+// has been reading its request longest with nothing more arrived is shut down to make room (a slow
+// or stalled peer, since a correct client sends its request at once); when every connection has
+// its request and waits for the page, the new one is refused. One lock, taken alone.
 class ConnectionTable {
   public:
     // A ticket for the new connection `fd`, or none when it must be closed at once.
