@@ -178,6 +178,9 @@ void serve(McpHost& host, const std::shared_ptr<McpState>& shared, int fd, std::
         return;
     }
 
+    // A client with the key is no stalled stranger: it is not shut down to make room, while its
+    // body has a deadline of its own.
+    state.connections.head_accepted(ticket);
     buffer.erase(0, *head_end + 4);
     auto body_deadline = Clock::now() + state.receive_timeout;
     while (buffer.size() < *length) {
@@ -186,7 +189,6 @@ void serve(McpHost& host, const std::shared_ptr<McpState>& shared, int fd, std::
     held = std::max(held, buffer.capacity());
     buffer.resize(static_cast<std::size_t>(*length));
     request->body = std::move(buffer);
-    state.connections.request_read(ticket);
 
     if (!host.has_main_window()) {
         answer_not_ready(fd, request->body);

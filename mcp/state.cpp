@@ -71,7 +71,7 @@ std::optional<std::uint64_t> ConnectionTable::admit(int fd, std::size_t cap) {
     return ticket;
 }
 
-void ConnectionTable::request_read(std::uint64_t ticket) {
+void ConnectionTable::head_accepted(std::uint64_t ticket) {
     std::lock_guard lock(mutex_);
     if (auto found = entries_.find(ticket); found != entries_.end()) found->second.reading = false;
 }

@@ -84,15 +84,16 @@ class ReplySender {
 };
 
 // The connections being served, so that their number stays under a cap. At the cap, the one that
-// has been reading its request longest with nothing more arrived is shut down to make room (a slow
-// or stalled peer, since a correct client sends its request at once); when every connection has
-// its request and waits for the page, the new one is refused. One lock, taken alone.
+// has been reading its head longest with nothing more arrived is shut down to make room (a slow or
+// stalled peer, since a correct client sends its request at once); when every connection has a
+// head that passed the checks, the new one is refused. One lock, taken alone.
 class ConnectionTable {
   public:
     // A ticket for the new connection `fd`, or none when it must be closed at once.
     std::optional<std::uint64_t> admit(int fd, std::size_t cap);
-    // The request has been read: the connection is no longer shut down to make room.
-    void request_read(std::uint64_t ticket);
+    // The request's head has passed every check: the connection is no longer shut down to make
+    // room.
+    void head_accepted(std::uint64_t ticket);
     // Called before the connection's descriptor is closed, so that it is never shut down after
     // the number has been reused.
     void release(std::uint64_t ticket);
