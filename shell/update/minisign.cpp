@@ -26,6 +26,8 @@ void init_sodium() {
 }
 
 std::optional<std::vector<std::uint8_t>> from_base64(std::string_view text) {
+    // Empty text is empty bytes; libsodium may not be handed the null pointers of empty buffers.
+    if (text.empty()) return std::vector<std::uint8_t>{};
     std::vector<std::uint8_t> bytes(text.size());
     std::size_t length = 0;
     if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length,
