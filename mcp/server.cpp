@@ -272,7 +272,7 @@ void run_mcp_listener(ListenerClosure closure) {
     ::close(closure.fd);
 }
 
-// Applies are not serialised: one that a newer apply overtook must not leave its outcome in
+// An apply that a newer one overtook (it waits for this one's lock) must not leave its outcome in
 // the status, or the status could say "failed" while the newer listener serves (or the reverse).
 // The generation is read under the status lock, so only the newest apply's outcome stays.
 bool set_status_if_current(McpState& state, std::uint64_t generation, ListenStatus next) {
@@ -316,12 +316,12 @@ void deliver_reply(McpState& state, std::uint64_t id, McpReply reply) {
 void apply_mcp_settings(std::shared_ptr<McpHost> host, std::shared_ptr<McpState> state) {
     std::uint64_t generation = state->generation.fetch_add(1) + 1;
 
+    // Held to the end: an apply that started earlier has stored its listener (or given up) before
+    // this one looks, so it never holds the port that this one is about to bind.
+    std::lock_guard lock(state->listener_lock);
+    // Overtaken before getting here: a newer apply brings the server in line.
+    if (state->generation.load() != generation) return;
     {
-        std::lock_guard lock(state->listener_lock);
-        // Overtaken before getting here: a newer apply brings the server in line, and the handle
-        // stored now may be that apply's listener, which would never end for this one to join.
-        // While this apply is the newest, a stored handle is always an older listener's.
-        if (state->generation.load() != generation) return;
         std::optional<std::thread> old = std::move(state->listener);
         state->listener.reset();
         if (old && old->joinable()) old->join();
@@ -377,11 +377,6 @@ void apply_mcp_settings(std::shared_ptr<McpHost> host, std::shared_ptr<McpState>
         std::abort();
     }
 
-    std::lock_guard lock(state->listener_lock);
-    if (state->listener && state->listener->joinable()) {
-        // Another apply got in between; its listener sees the newer generation and ends alone.
-        state->listener->detach();
-    }
     state->listener = std::move(listener);
 }
 

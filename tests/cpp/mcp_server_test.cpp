@@ -389,6 +389,8 @@ TEST_F(McpServer, UnreadableRequestsAreClosedWithoutAnswer) {
 }
 
 TEST_F(McpServer, BodyOfExactlyEightMebibytesIsRead) {
+    // The size is what counts here: a busy machine or a sanitizer build must not meet the deadline.
+    state_->receive_timeout = 120s;
     std::string body(8 * 1024 * 1024, 'x');
     page_->mode = FakePage::Mode::no_answer;
     EXPECT_EQ(roundtrip(port_, post(body)), response(202, "Accepted", ""));
