@@ -546,7 +546,7 @@ bool closed_within(int fd, std::chrono::milliseconds limit) {
     return ::poll(&waiting, 1, static_cast<int>(limit.count())) > 0 && ::recv(fd, &c, 1, 0) <= 0;
 }
 
-TEST_F(McpServer, SlowConnectionsAboveTheCapLeaveRoomForAValidRequest) {
+TEST_F(McpServer, StalledConnectionsAboveTheCapLeaveRoomForAValidRequest) {
     state_->max_connections = 8;
     std::vector<int> slow;
     for (std::size_t i = 0; i < state_->max_connections + 1; ++i) {
