@@ -118,12 +118,13 @@ case "$cmd" in
     part "C++ tests" with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
     part "C++ tests under ThreadSanitizer" sanitized_tests thread
     part "C++ tests under AddressSanitizer" sanitized_tests address
-    part "engine tests" node --test --test-concurrency="$(nproc)" tests/js/
+    # No single test may hang the run: one that does fails after five minutes instead.
+    part "engine tests" node --test --test-timeout=300000 --test-concurrency="$(nproc)" tests/js/
     if compgen -G 'tests/web/*.test.mjs' >/dev/null; then
-      part "browser tests" node --test --test-concurrency=4 tests/web/
+      part "browser tests" node --test --test-timeout=300000 --test-concurrency=4 tests/web/
     fi
     if compgen -G 'tests/desktop/*.test.mjs' >/dev/null; then
-      part "desktop tests" with_display node --test --test-concurrency=1 tests/desktop/
+      part "desktop tests" with_display node --test --test-timeout=300000 --test-concurrency=1 tests/desktop/
     fi
     say "all tests passed"
     ;;
