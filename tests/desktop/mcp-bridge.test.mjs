@@ -150,6 +150,8 @@ function control(socketPath, request) {
       resolve(JSON.parse(line.slice(0, line.indexOf('\n'))));
     });
     s.once('error', reject);
+    // An application told to quit may close the socket before it answers: that ends the call too.
+    s.once('close', () => resolve(null));
   });
 }
 
@@ -188,7 +190,7 @@ test('with the application closed, the first request launches it once with KX_MC
   await waitFor(() => existsSync(socketPath), { what: 'the control socket of the launched app' });
   // A new web view's first empty document is complete at once: the page must be the laboratory's.
   const loaded = { op: 'eval', window: 'main', script: `return location.href === '${PAGE_URL}' && document.readyState === 'complete'` };
-  await waitFor(async () => (await control(socketPath, loaded)).value === true, { what: 'the launched page to load' });
+  await waitFor(async () => (await control(socketPath, loaded))?.value === true, { what: 'the launched page to load' });
   assert.deepEqual(await control(socketPath, { op: 'eval', window: 'main', script: STUB_ANSWERER }), { ok: true, value: true });
   await transport.send({ jsonrpc: '2.0', id: 3, method: 'ping' });
   const third = await waitFor(() => answers.find((a) => a.id === 3), { timeout: 10000, what: 'the launched page\'s answer' });
