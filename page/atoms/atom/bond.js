@@ -128,9 +128,10 @@ export function bond(A, a, b) {
     const hFirst = A.grp(other.z) >= 16;
     first = (ea.s === 'H') === hFirst ? 0 : 1;
   }
+  /** @type {[string, number][]} */
   const parts = [[ea.s, na], [eb.s, nb]];
   if (first === 1) parts.reverse();
-  const f = parts.map(([s, k]) => s + (/** @type {number} */ (k) > 1 ? k : '')).join('');
+  const f = parts.map(([s, k]) => s + (k > 1 ? k : '')).join('');
   const notes = [];
   if (sp) notes.push(sp[1]);
   // Molecular polarity of AXn: symmetric, without lone pairs on the central atom, means non-polar.

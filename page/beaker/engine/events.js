@@ -433,7 +433,8 @@ function mergeHydrolysis(ev) {
       const solidAfter = q.R[/** @type {string} */ (p.id)];
       if (!q.bal || !solidAfter) continue;
       // n counts written equations: one of them holds solidAfter mol of the solid.
-      p.n = (/** @type {number} */ (p.n) * solidBefore) / solidAfter;
+      const written = /** @type {number} */ (p.n);
+      p.n = (written * solidBefore) / solidAfter;
       p.eq = q;
       ev.splice(ev.indexOf(other), 1);
       done = true;
