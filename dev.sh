@@ -93,6 +93,7 @@ sanitized_tests() {
     ctest --test-dir "build-$1" --output-on-failure -j"$(nproc)"
 }
 check_js() {
+  node_modules/.bin/prettier --check --log-level=warn '**/*.{js,mjs}'
   node_modules/.bin/eslint .
   node_modules/.bin/tsc -p tsconfig.json
 }
@@ -114,7 +115,7 @@ case "$cmd" in
     trap print_part_times EXIT
     part "set-up and build" build_all
     part "C++ formatting" check_cpp_format
-    part "JavaScript lint and type notes" check_js
+    part "JavaScript formatting, lint and type notes" check_js
     part "C++ tests" with_display ctest --test-dir build --output-on-failure -j"$(nproc)"
     part "C++ tests under ThreadSanitizer" sanitized_tests thread
     part "C++ tests under AddressSanitizer" sanitized_tests address

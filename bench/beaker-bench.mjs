@@ -13,7 +13,10 @@ const PROBE = `(() => {
   window.requestAnimationFrame = (f) => raf((ts) => { const t = performance.now(); f(ts); __kx.frame.push(performance.now() - t); });
 })();`;
 
-const q = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
+const q = (xs, p) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor(p * s.length))];
+};
 const ms = (x) => x.toFixed(2) + ' ms';
 
 const env = await start();
@@ -34,8 +37,12 @@ try {
   const tick = await page.evaluate(() => __kx.tick);
   const V = await page.evaluate(() => Lab.ctx().tit.V);
   console.log(`burette: ${tick.length} drops of 0.25 mL (${V} mL in all)`);
-  console.log(`  one drop: median ${ms(q(tick, 0.5))}, 95th percentile ${ms(q(tick, 0.95))}, max ${ms(Math.max(...tick))}`);
-  console.log(`  as a share of the 90 ms interval: median ${(100 * q(tick, 0.5) / 90).toFixed(1)} %, 95th percentile ${(100 * q(tick, 0.95) / 90).toFixed(1)} % (target: under 10 %)`);
+  console.log(
+    `  one drop: median ${ms(q(tick, 0.5))}, 95th percentile ${ms(q(tick, 0.95))}, max ${ms(Math.max(...tick))}`,
+  );
+  console.log(
+    `  as a share of the 90 ms interval: median ${((100 * q(tick, 0.5)) / 90).toFixed(1)} %, 95th percentile ${((100 * q(tick, 0.95)) / 90).toFixed(1)} % (target: under 10 %)`,
+  );
   await page.done();
 
   // the animation, without reduced motion
@@ -49,13 +56,19 @@ try {
   for (const idea of ['Χρυσή βροχή', 'Βαθύ μπλε']) {
     if (!(await p2.isDisabled('#v-potiri #bClear'))) await p2.click('#v-potiri #bClear');
     await p2.waitForTimeout(300);
-    await p2.evaluate(() => { __kx.frame.length = 0; });
+    await p2.evaluate(() => {
+      __kx.frame.length = 0;
+    });
     await p2.click(`#v-potiri [data-idea="${idea}"]`);
     await p2.waitForTimeout(2500);
     frames.push(...(await p2.evaluate(() => __kx.frame)));
   }
-  console.log(`canvas: ${frames.length} animation frames over two animations (every frame callback of the page while the beaker moves)`);
-  console.log(`  frame time: median ${ms(q(frames, 0.5))}, 95th percentile ${ms(q(frames, 0.95))}, max ${ms(Math.max(...frames))} (target: under 4 ms)`);
+  console.log(
+    `canvas: ${frames.length} animation frames over two animations (every frame callback of the page while the beaker moves)`,
+  );
+  console.log(
+    `  frame time: median ${ms(q(frames, 0.5))}, 95th percentile ${ms(q(frames, 0.95))}, max ${ms(Math.max(...frames))} (target: under 4 ms)`,
+  );
   await ctx.close();
 } finally {
   await env.close();

@@ -31,27 +31,42 @@ try {
   for (let r = 0; r < RUNS; r++) {
     const file = join(dir, `bench-${r}.pexa`);
     await app.dialogs([{ dialog: 'save', path: file }]);
-    ms.save.push(await app.eval(`const t0 = performance.now(); await __kxDesktop.saveFile(); return performance.now() - t0`));
-    if (!existsSync(file) || JSON.parse(readFileSync(file, 'utf8')).s.s.length !== 60) throw new Error('the document was not written whole');
+    ms.save.push(
+      await app.eval(`const t0 = performance.now(); await __kxDesktop.saveFile(); return performance.now() - t0`),
+    );
+    if (!existsSync(file) || JSON.parse(readFileSync(file, 'utf8')).s.s.length !== 60)
+      throw new Error('the document was not written whole');
 
     await app.eval(`Lab.reset(); return true`);
     await app.dialogs([{ dialog: 'open', path: file }]);
-    ms.open.push(await app.eval(`
+    ms.open.push(
+      await app.eval(`
       const t0 = performance.now();
       const [name, text] = await window.__KX_IPC__.invoke('open_file', { extensions: ['pexa'] });
       await Route.go(await Share.pack(Share.doc(JSON.parse(text), 'vintrelle')));
       if (Lab.get().s.length !== 60) throw new Error('opened ' + name + ' with ' + Lab.get().s.length + ' steps');
-      return performance.now() - t0`));
+      return performance.now() - t0`),
+    );
 
     const pdf = join(dir, `bench-${r}.pdf`);
-    ms.pdf.push(await app.eval(`const t0 = performance.now(); await KxDesktop.makePdf({ dialog: false, open: false, path: ${JSON.stringify(pdf)} }); return performance.now() - t0`));
+    ms.pdf.push(
+      await app.eval(
+        `const t0 = performance.now(); await KxDesktop.makePdf({ dialog: false, open: false, path: ${JSON.stringify(pdf)} }); return performance.now() - t0`,
+      ),
+    );
     rmSync(pdf, { force: true });
   }
 } finally {
   await app.quit();
 }
 
-for (const [what, label] of [['save', 'save a 60-step beaker'], ['open', 'open it again'], ['pdf', 'export it to PDF']]) {
+for (const [what, label] of [
+  ['save', 'save a 60-step beaker'],
+  ['open', 'open it again'],
+  ['pdf', 'export it to PDF'],
+]) {
   const m = median(ms[what]);
-  console.log(`${label.padEnd(24)} ${m.toFixed(1).padStart(8)} ms  = ${(m / BUDGET).toFixed(3)} of the 1 s budget (median of ${RUNS})`);
+  console.log(
+    `${label.padEnd(24)} ${m.toFixed(1).padStart(8)} ms  = ${(m / BUDGET).toFixed(3)} of the 1 s budget (median of ${RUNS})`,
+  );
 }

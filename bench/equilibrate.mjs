@@ -26,13 +26,14 @@ const MIXTURES = [
   ['traces of iron(II) with aluminium sulfate', { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-9, SO4: 0.003 }, 0.011],
 ];
 
-
 console.log('one equilibrate (median of 200 runs; 20 for the mixture with every component):');
 for (const [name, T, V] of MIXTURES) {
   const r = equilibrate(T, V, 25, {}, {});
   const ms = timeIt(() => equilibrate(T, V, 25, {}, {}), T === ALL ? 20 : 200);
   const phases = [...Object.keys(r.s), ...Object.keys(r.g)].join(' ') || '-';
-  console.log(`  ${name.padEnd(42)} ${ms.toFixed(3).padStart(8)} ms  it ${String(r.it).padStart(3)}  ok ${r.ok}  pH ${r.pH.toFixed(2)}  phases ${phases}`);
+  console.log(
+    `  ${name.padEnd(42)} ${ms.toFixed(3).padStart(8)} ms  it ${String(r.it).padStart(3)}  ok ${r.ok}  pH ${r.pH.toFixed(2)}  phases ${phases}`,
+  );
 }
 
 /**
@@ -69,5 +70,7 @@ for (const [name, beaker, V0, titrant, M] of RUNS) {
   const runs = [0, 1, 2].map(() => buretteRun(beaker, V0, titrant, M));
   const best = runs.reduce((a, b) => (b.ms < a.ms ? b : a));
   const ratio = best.ms / (STEPS * DROP_MS);
-  console.log(`  ${name.padEnd(36)} ${best.ms.toFixed(1).padStart(7)} ms = ${(100 * ratio).toFixed(2)} % of budget  (mean it ${(best.its / STEPS).toFixed(1)}, not converged ${best.failed})`);
+  console.log(
+    `  ${name.padEnd(36)} ${best.ms.toFixed(1).padStart(7)} ms = ${(100 * ratio).toFixed(2)} % of budget  (mean it ${(best.its / STEPS).toFixed(1)}, not converged ${best.failed})`,
+  );
 }

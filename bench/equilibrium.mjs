@@ -6,26 +6,36 @@ import { start } from '../tests/web/lib/browser.mjs';
 import { median, timeIt } from './lib/timing.mjs';
 
 const FRAME_MS = 16;
-const ratio = ms => `${ms.toFixed(3)} ms, ${(ms / FRAME_MS).toFixed(3)} of a ${FRAME_MS} ms frame`;
+const ratio = (ms) => `${ms.toFixed(3)} ms, ${(ms / FRAME_MS).toFixed(3)} of a ${FRAME_MS} ms frame`;
 
 const ACT_BUDGET_MS = 50;
 let worstAll = { ms: 0, what: '' };
-const ACTIONS = [{ k: 'add', sp: null }, { k: 'rem', sp: null }, { k: 'V', f: 0.5 }, { k: 'T', t: null }];
+const ACTIONS = [
+  { k: 'add', sp: null },
+  { k: 'rem', sp: null },
+  { k: 'V', f: 0.5 },
+  { k: 'T', t: null },
+];
 for (const id of Object.keys(Equilibrium.SYS)) {
   const s = Equilibrium.SYS[id];
   const st = Equilibrium.start(id);
   const first = Object.keys(s.L)[0];
-  const acts = ACTIONS.map(a => ({ ...a, sp: a.sp === null ? first : a.sp, t: a.t === null ? s.T.at(-1) : a.t }));
+  const acts = ACTIONS.map((a) => ({ ...a, sp: a.sp === null ? first : a.sp, t: a.t === null ? s.T.at(-1) : a.t }));
   let worst = 0;
   let worstAct = '';
   for (const a of acts) {
     const ms = timeIt(() => Equilibrium.act(st, a), 200);
-    if (ms > worst) { worst = ms; worstAct = a.k; }
+    if (ms > worst) {
+      worst = ms;
+      worstAct = a.k;
+    }
   }
   console.log(`act ${id}: worst ${ratio(worst)} (${worstAct})`);
   if (worst > worstAll.ms) worstAll = { ms: worst, what: `${id} ${worstAct}` };
 }
-console.log(`worst act: ${worstAll.what}: ${worstAll.ms.toFixed(3)} ms = ${(worstAll.ms / ACT_BUDGET_MS).toFixed(3)} of a ${ACT_BUDGET_MS} ms budget`);
+console.log(
+  `worst act: ${worstAll.what}: ${worstAll.ms.toFixed(3)} ms = ${(worstAll.ms / ACT_BUDGET_MS).toFixed(3)} of a ${ACT_BUDGET_MS} ms budget`,
+);
 
 const env = await start();
 try {
@@ -36,15 +46,22 @@ try {
   const frames = await page.evaluate(async () => {
     const orig = window.requestAnimationFrame.bind(window);
     const times = [];
-    window.requestAnimationFrame = cb => orig(ts => { const t0 = performance.now(); cb(ts); times.push(performance.now() - t0); });
+    window.requestAnimationFrame = (cb) =>
+      orig((ts) => {
+        const t0 = performance.now();
+        cb(ts);
+        times.push(performance.now() - t0);
+      });
     for (const tag of ['+N2', 'V-', 'T+', '-NH3']) {
       document.querySelector(`#v-isorropia [data-tag="${tag}"]`).click();
-      while (window.EqUI.E.raf) await new Promise(r => orig(r));
+      while (window.EqUI.E.raf) await new Promise((r) => orig(r));
     }
     window.requestAnimationFrame = orig;
     return times;
   });
-  console.log(`animation frame (${frames.length} frames of four relaxations): median ${ratio(median(frames))}, worst ${ratio(Math.max(...frames))}`);
+  console.log(
+    `animation frame (${frames.length} frames of four relaxations): median ${ratio(median(frames))}, worst ${ratio(Math.max(...frames))}`,
+  );
 } finally {
   await env.close();
 }

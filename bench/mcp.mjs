@@ -25,17 +25,33 @@ const MEMORY_REQUESTS = Number(process.env.MCP_BENCH_MEMORY_REQUESTS || 100000);
 function post(port, key, body, timeoutMs) {
   return new Promise((resolve) => {
     const started = process.hrtime.bigint();
-    const req = http.request({
-      host: '127.0.0.1', port, path: '/mcp', method: 'POST', agent: false,
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${key}`,
-        'Content-Length': Buffer.byteLength(body), Connection: 'close' },
-    }, (res) => {
-      const chunks = [];
-      res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, body: Buffer.concat(chunks).toString('utf8'),
-        ms: Number(process.hrtime.bigint() - started) / 1e6 }));
-      res.on('error', () => resolve({ status: 0, body: '', ms: 0 }));
-    });
+    const req = http.request(
+      {
+        host: '127.0.0.1',
+        port,
+        path: '/mcp',
+        method: 'POST',
+        agent: false,
+        headers: {
+          'Content-Type': 'application/json',
+          Authorization: `Bearer ${key}`,
+          'Content-Length': Buffer.byteLength(body),
+          Connection: 'close',
+        },
+      },
+      (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () =>
+          resolve({
+            status: res.statusCode,
+            body: Buffer.concat(chunks).toString('utf8'),
+            ms: Number(process.hrtime.bigint() - started) / 1e6,
+          }),
+        );
+        res.on('error', () => resolve({ status: 0, body: '', ms: 0 }));
+      },
+    );
     req.setTimeout(timeoutMs, () => req.destroy());
     req.on('error', () => resolve({ status: 0, body: '', ms: 0 }));
     req.end(body);
@@ -54,17 +70,30 @@ function holdSlowConnections(port, count) {
     sockets.add(s);
     s.on('connect', () => s.write('POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: '));
     s.on('error', () => {});
-    s.on('close', () => { sockets.delete(s); if (!stopped) { reopened++; setTimeout(open, 5); } });
+    s.on('close', () => {
+      sockets.delete(s);
+      if (!stopped) {
+        reopened++;
+        setTimeout(open, 5);
+      }
+    });
   };
   for (let i = 0; i < count; i++) open();
   return {
-    get reopened() { return reopened; },
-    stop() { stopped = true; for (const s of sockets) s.destroy(); },
+    get reopened() {
+      return reopened;
+    },
+    stop() {
+      stopped = true;
+      for (const s of sockets) s.destroy();
+    },
   };
 }
 
 function residentKiB(pid) {
-  const line = readFileSync(`/proc/${pid}/status`, 'utf8').split('\n').find((l) => l.startsWith('VmRSS:'));
+  const line = readFileSync(`/proc/${pid}/status`, 'utf8')
+    .split('\n')
+    .find((l) => l.startsWith('VmRSS:'));
   return Number(line.replace(/\D+/g, ''));
 }
 
@@ -77,8 +106,9 @@ const dir = mkdtempSync(join(tmpdir(), 'vintrelle-bench-mcp-'));
 const port = await freePort();
 const key = 'b'.repeat(32);
 mkdirSync(join(dir, 'com.qendo.vintrelle.desktop'), { recursive: true, mode: 0o700 });
-writeFileSync(join(dir, 'com.qendo.vintrelle.desktop', 'mcp.json'),
-  JSON.stringify({ enabled: false, key, port }), { mode: 0o600 });
+writeFileSync(join(dir, 'com.qendo.vintrelle.desktop', 'mcp.json'), JSON.stringify({ enabled: false, key, port }), {
+  mode: 0o600,
+});
 
 if (!existsSync(exe)) {
   console.log(`mcp bench: ${exe} is not built; nothing measured`);
@@ -96,18 +126,25 @@ try {
   let ready = null;
   while (Date.now() < deadline) {
     const r = await post(port, key, JSON.stringify({ jsonrpc: '2.0', id: 'ready', method: 'ping' }), 3000);
-    if (r.status === 200 && JSON.parse(r.body).id === 'ready') { ready = r; break; }
+    if (r.status === 200 && JSON.parse(r.body).id === 'ready') {
+      ready = r;
+      break;
+    }
     await new Promise((res) => setTimeout(res, 250));
   }
   if (!ready) throw new Error('the application did not answer within 60 s');
   const pageAnswers = !('error' in JSON.parse(ready.body));
-  console.log(`mcp bench: application on 127.0.0.1:${port}; answers come from ${pageAnswers
-    ? "the page's answerer" : 'the page through its not-ready reply (no answerer registered yet)'}`);
+  console.log(
+    `mcp bench: application on 127.0.0.1:${port}; answers come from ${
+      pageAnswers ? "the page's answerer" : 'the page through its not-ready reply (no answerer registered yet)'
+    }`,
+  );
   let next = 0;
   // One level: `clients` workers post until REQUESTS_PER_LEVEL requests have been issued.
   async function level(clients, label) {
     const latencies = [];
-    let wrong = 0, missing = 0;
+    let wrong = 0,
+      missing = 0;
     const started = process.hrtime.bigint();
     let issued = 0;
     async function worker() {
@@ -115,19 +152,39 @@ try {
         issued++;
         const id = `c${clients}-${next++}`;
         const r = await post(port, key, JSON.stringify({ jsonrpc: '2.0', id, method: 'ping' }), 30000);
-        if (r.status !== 200) { missing++; continue; }
+        if (r.status !== 200) {
+          missing++;
+          continue;
+        }
         let answer;
-        try { answer = JSON.parse(r.body); } catch { wrong++; continue; }
-        if (answer.id !== id) { wrong++; continue; }
+        try {
+          answer = JSON.parse(r.body);
+        } catch {
+          wrong++;
+          continue;
+        }
+        if (answer.id !== id) {
+          wrong++;
+          continue;
+        }
         latencies.push(r.ms);
       }
     }
     await Promise.all(Array.from({ length: clients }, worker));
     const seconds = Number(process.hrtime.bigint() - started) / 1e9;
     latencies.sort((a, b) => a - b);
-    console.log([label.padEnd(12), String(clients).padEnd(8), String(REQUESTS_PER_LEVEL).padEnd(9),
-      (REQUESTS_PER_LEVEL / seconds).toFixed(0).padEnd(8), percentile(latencies, 0.5).toFixed(2).padEnd(8),
-      percentile(latencies, 0.99).toFixed(2).padEnd(8), String(wrong).padEnd(6), String(missing)].join(' '));
+    console.log(
+      [
+        label.padEnd(12),
+        String(clients).padEnd(8),
+        String(REQUESTS_PER_LEVEL).padEnd(9),
+        (REQUESTS_PER_LEVEL / seconds).toFixed(0).padEnd(8),
+        percentile(latencies, 0.5).toFixed(2).padEnd(8),
+        percentile(latencies, 0.99).toFixed(2).padEnd(8),
+        String(wrong).padEnd(6),
+        String(missing),
+      ].join(' '),
+    );
   }
 
   console.log('load         clients  requests  req/s    p50 ms   p99 ms   wrong  missing');
@@ -141,7 +198,8 @@ try {
   // Resident memory of the application (its server included) around many requests.
   await new Promise((res) => setTimeout(res, 500));
   const before = residentKiB(app.pid);
-  let sent = 0, failed = 0;
+  let sent = 0,
+    failed = 0;
   async function memoryWorker() {
     while (sent < MEMORY_REQUESTS) {
       sent++;
@@ -152,14 +210,19 @@ try {
   await Promise.all(Array.from({ length: 16 }, memoryWorker));
   await new Promise((res) => setTimeout(res, 1000));
   const after = residentKiB(app.pid);
-  console.log(`mcp bench: resident memory ${(before / 1024).toFixed(1)} MiB before and ${(after / 1024).toFixed(1)} MiB after ` +
-    `${MEMORY_REQUESTS} requests (${(after / before).toFixed(3)} times; ${failed} without an answer)`);
+  console.log(
+    `mcp bench: resident memory ${(before / 1024).toFixed(1)} MiB before and ${(after / 1024).toFixed(1)} MiB after ` +
+      `${MEMORY_REQUESTS} requests (${(after / before).toFixed(3)} times; ${failed} without an answer)`,
+  );
 } catch (error) {
   console.log(`mcp bench: ${error.message}`);
   exitCode = 0;
 } finally {
   app.kill('SIGTERM');
-  await new Promise((res) => { app.once('exit', res); setTimeout(res, 3000); });
+  await new Promise((res) => {
+    app.once('exit', res);
+    setTimeout(res, 3000);
+  });
   rmSync(dir, { recursive: true, force: true });
 }
 process.exit(exitCode);

@@ -38,7 +38,10 @@ if (!isMainThread) {
   };
 
   console.log(`organic namer, cold cache, median of ${RUNS} fresh workers`);
-  for (const [label, counts] of [['C7H16', { C: 7, H: 16 }], ['C6H14O', { C: 6, H: 14, O: 1 }]]) {
+  for (const [label, counts] of [
+    ['C7H16', { C: 7, H: 16 }],
+    ['C6H14O', { C: 6, H: 14, O: 1 }],
+  ]) {
     const r = await cold('all', counts);
     console.log(`  name every isomer of ${label}: ${r.ms.toFixed(1)} ms  (${r.detail})`);
   }
@@ -47,7 +50,9 @@ if (!isMainThread) {
   for (const s of SINGLE) {
     const r = await cold('one', s);
     worst = Math.max(worst, r.ms);
-    console.log(`  one cold name of ${s.padEnd(14)} ${r.ms.toFixed(1).padStart(6)} ms = ${(r.ms / TARGET_MS).toFixed(2)} of the ${TARGET_MS} ms target  (${r.detail})`);
+    console.log(
+      `  one cold name of ${s.padEnd(14)} ${r.ms.toFixed(1).padStart(6)} ms = ${(r.ms / TARGET_MS).toFixed(2)} of the ${TARGET_MS} ms target  (${r.detail})`,
+    );
   }
   console.log(`  worst single cold name: ${worst.toFixed(1)} ms = ${(worst / TARGET_MS).toFixed(2)} of the target`);
 }

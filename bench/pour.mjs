@@ -13,12 +13,50 @@ const SLOWEST_TARGET_MS = 50;
 const fmt = (ms) => ms.toFixed(2).padStart(7) + ' ms';
 
 const IDEAS = [
-  ['Χρυσή βροχή: Pb(NO3)2 25 mL + KI 25 mL', [['pbno3', 25], ['ki', 25]]],
-  ['CH3COOH 50 mL + NaHCO3 2 g', [['hac', 50], ['nahco3', 2]]],
-  ['CuSO4 50 mL + Fe 1 g', [['cuso4', 50], ['mFe', 1]]],
-  ['AgNO3 50 mL + Cu 1 g', [['agno3', 50], ['mCu', 1]]],
-  ['Βαθύ μπλε: CuSO4 10 mL, NH3 5 mL, NH3 50 mL', [['cuso4', 10], ['nh3', 5], ['nh3', 50]]],
-  ['Το μοβ που χάνεται: FeSO4, H2SO4, KMnO4 5 mL', [['feso4', 25], ['h2so4', 25], ['kmno4', 5]]],
+  [
+    'Χρυσή βροχή: Pb(NO3)2 25 mL + KI 25 mL',
+    [
+      ['pbno3', 25],
+      ['ki', 25],
+    ],
+  ],
+  [
+    'CH3COOH 50 mL + NaHCO3 2 g',
+    [
+      ['hac', 50],
+      ['nahco3', 2],
+    ],
+  ],
+  [
+    'CuSO4 50 mL + Fe 1 g',
+    [
+      ['cuso4', 50],
+      ['mFe', 1],
+    ],
+  ],
+  [
+    'AgNO3 50 mL + Cu 1 g',
+    [
+      ['agno3', 50],
+      ['mCu', 1],
+    ],
+  ],
+  [
+    'Βαθύ μπλε: CuSO4 10 mL, NH3 5 mL, NH3 50 mL',
+    [
+      ['cuso4', 10],
+      ['nh3', 5],
+      ['nh3', 50],
+    ],
+  ],
+  [
+    'Το μοβ που χάνεται: FeSO4, H2SO4, KMnO4 5 mL',
+    [
+      ['feso4', 25],
+      ['h2so4', 25],
+      ['kmno4', 5],
+    ],
+  ],
 ];
 
 console.log('One pour (median of the last step), target: typical under ' + TYPICAL_TARGET_MS + ' ms');
@@ -39,12 +77,24 @@ for (const [name, steps] of REDOX) {
   if (ms > slowest.ms) slowest = { ms, name };
   console.log(fmt(ms) + '  ' + name + ' (' + steps_ + ' redox step' + (steps_ === 1 ? '' : 's') + ')');
 }
-console.log('slowest redox case: ' + slowest.name + ': ' + slowest.ms.toFixed(2) + ' ms ('
-  + (slowest.ms / SLOWEST_TARGET_MS).toFixed(2) + ' of the target)');
+console.log(
+  'slowest redox case: ' +
+    slowest.name +
+    ': ' +
+    slowest.ms.toFixed(2) +
+    ' ms (' +
+    (slowest.ms / SLOWEST_TARGET_MS).toFixed(2) +
+    ' of the target)',
+);
 
 // Burette: 20 mL of 0.5 M HCl with 30 mL water and phenolphthalein, titrated with 1 M NaOH.
 let base = Vintrix.empty();
-for (const [id, a] of [['hcl', 20], ['water', 30], ['ph', 3]]) base = Vintrix.pour(base, [Vintrix.portion(reag(id), a)]).st;
+for (const [id, a] of [
+  ['hcl', 20],
+  ['water', 30],
+  ['ph', 3],
+])
+  base = Vintrix.pour(base, [Vintrix.portion(reag(id), a)]).st;
 const naoh = reag('naoh');
 const times = [];
 let converged = 0;
@@ -58,9 +108,21 @@ for (let i = 1; i <= 200; i++) {
 const med = median(times);
 const max = Math.max(...times);
 console.log('\nBurette through pour: 200 points of 0.25 mL (HCl 0.5 M 20 mL + water 30 mL, NaOH 1 M)');
-console.log('median ' + med.toFixed(2) + ' ms, slowest ' + max.toFixed(2) + ' ms per point; '
-  + converged + '/200 converged');
-console.log('ratio to the ' + DROP_MS + ' ms drop interval: median ' + (med / DROP_MS).toFixed(4)
-  + ', slowest ' + (max / DROP_MS).toFixed(4));
-console.log('slowest suggested experiment: ' + worstIdea.toFixed(2) + ' ms ('
-  + (worstIdea / TYPICAL_TARGET_MS).toFixed(2) + ' of the typical target)');
+console.log(
+  'median ' + med.toFixed(2) + ' ms, slowest ' + max.toFixed(2) + ' ms per point; ' + converged + '/200 converged',
+);
+console.log(
+  'ratio to the ' +
+    DROP_MS +
+    ' ms drop interval: median ' +
+    (med / DROP_MS).toFixed(4) +
+    ', slowest ' +
+    (max / DROP_MS).toFixed(4),
+);
+console.log(
+  'slowest suggested experiment: ' +
+    worstIdea.toFixed(2) +
+    ' ms (' +
+    (worstIdea / TYPICAL_TARGET_MS).toFixed(2) +
+    ' of the typical target)',
+);

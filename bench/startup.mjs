@@ -17,7 +17,13 @@ if (!existsSync(TEST_APP)) {
 const BUDGET_MS = 600;
 const samples = [];
 /** @type {Record<string, number[]>} */
-const parts = { 'exec → navigation start': [], 'navigation → assets in': [], 'assets → interactive': [], 'interactive → load event': [], 'exec → first paint': [] };
+const parts = {
+  'exec → navigation start': [],
+  'navigation → assets in': [],
+  'assets → interactive': [],
+  'interactive → load event': [],
+  'exec → first paint': [],
+};
 for (let i = 0; i < RUNS; i++) {
   // A fresh home each time: the web view's caches start empty, as on a first start.
   const home = makeHome('vintrelle-bench-');
@@ -35,13 +41,19 @@ for (let i = 0; i < RUNS; i++) {
   parts['interactive → load event'].push(t.load - t.interactive);
   if (t.paint !== null) parts['exec → first paint'].push(t.origin + t.paint - spawned);
   await app.quit();
-  try { rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch {}
+  try {
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  } catch {}
 }
 samples.sort((a, b) => a - b);
 const median = samples[Math.floor(samples.length / 2)];
-console.log(`startup: exec to main page load event over ${RUNS} cold starts: ` +
-  `median ${median.toFixed(0)} ms = ${(median / BUDGET_MS).toFixed(2)} of ${BUDGET_MS} ms, min ${samples[0].toFixed(0)} ms, max ${samples.at(-1).toFixed(0)} ms`);
+console.log(
+  `startup: exec to main page load event over ${RUNS} cold starts: ` +
+    `median ${median.toFixed(0)} ms = ${(median / BUDGET_MS).toFixed(2)} of ${BUDGET_MS} ms, min ${samples[0].toFixed(0)} ms, max ${samples.at(-1).toFixed(0)} ms`,
+);
 const mid = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 for (const [label, xs] of Object.entries(parts)) {
-  console.log(`  ${label.padEnd(26)} ${xs.length ? `median ${mid(xs).toFixed(0)} ms` : 'not reported by the web view'}`);
+  console.log(
+    `  ${label.padEnd(26)} ${xs.length ? `median ${mid(xs).toFixed(0)} ms` : 'not reported by the web view'}`,
+  );
 }

@@ -16,7 +16,10 @@ if (!isMainThread) {
   const { Org } = await import('../page/atoms/org.js');
   const { kind, arg } = workerData;
   const t0 = performance.now();
-  const detail = kind === 'all' ? `${Org.isomers(arg, true).filter((m) => Org.name(m) !== null).length} named` : Org.name(Org.parse(arg));
+  const detail =
+    kind === 'all'
+      ? `${Org.isomers(arg, true).filter((m) => Org.name(m) !== null).length} named`
+      : Org.name(Org.parse(arg));
   parentPort.postMessage({ ms: performance.now() - t0, detail });
 } else {
   const { Vintrix } = await import('../page/beaker/vintrix.js');
@@ -25,7 +28,9 @@ if (!isMainThread) {
   const W = await import('./lib/worst-cases.mjs');
 
   const line = (label, ms, budget, what) =>
-    console.log(`  ${label.padEnd(34)} ${ms.toFixed(2).padStart(7)} ms = ${(ms / budget).toFixed(2)} of ${budget} ms  (${what})`);
+    console.log(
+      `  ${label.padEnd(34)} ${ms.toFixed(2).padStart(7)} ms = ${(ms / budget).toFixed(2)} of ${budget} ms  (${what})`,
+    );
   const show = (steps) => steps.map(([id, a]) => `${id} ${a}`).join(', ');
 
   // The search: every sequence's last pour and the equilibrate of the beaker it leaves, timed once;
@@ -44,10 +49,16 @@ if (!isMainThread) {
     eqs.push({ ms: performance.now() - t0, steps, st: after });
   }
   const top = (xs) => xs.sort((a, b) => b.ms - a.ms).slice(0, 8);
-  const worstOf = (xs, fn) => xs.map((x) => ({ ...x, ms: timeIt(() => fn(x), 9, 3) })).reduce((a, b) => (b.ms > a.ms ? b : a));
+  const worstOf = (xs, fn) =>
+    xs.map((x) => ({ ...x, ms: timeIt(() => fn(x), 9, 3) })).reduce((a, b) => (b.ms > a.ms ? b : a));
 
   console.log(`worst equilibrate (budget ${EQ_BUDGET} ms, a tenth of the 90 ms drip interval):`);
-  line('every component active', timeIt(() => equilibrate(W.ALL, 0.1, 25, {}, {}), 20, 3), EQ_BUDGET, 'every component at 1 mmol in 100 mL');
+  line(
+    'every component active',
+    timeIt(() => equilibrate(W.ALL, 0.1, 25, {}, {}), 20, 3),
+    EQ_BUDGET,
+    'every component at 1 mmol in 100 mL',
+  );
   const we = worstOf(top(eqs), ({ st }) => equilibrate(st.T, st.V, st.t, st.flags || {}, st.seed || {}));
   line(`worst of ${W.RANDOM_N} random beakers`, we.ms, EQ_BUDGET, show(we.steps));
   const ts = [];
@@ -55,7 +66,12 @@ if (!isMainThread) {
   const t0 = performance.now();
   W.buretteRun(W.BURETTES.at(-1), 40, () => ts.push(performance.now()));
   const drops = ts.map((t, i) => t - (i ? ts[i - 1] : t0));
-  line('burette drop, every component', median(drops), EQ_BUDGET, `median of 40 drops of 0.1 M NaOH, slowest ${Math.max(...drops).toFixed(2)} ms`);
+  line(
+    'burette drop, every component',
+    median(drops),
+    EQ_BUDGET,
+    `median of 40 drops of 0.1 M NaOH, slowest ${Math.max(...drops).toFixed(2)} ms`,
+  );
 
   console.log(`\nslowest redox pour (budget ${POUR_BUDGET} ms, one animation frame):`);
   const listed = W.REDOX.map(([name, steps]) => {
@@ -77,7 +93,9 @@ if (!isMainThread) {
     for (let i = 0; i < COLD_RUNS; i++) rs.push(await run(kind, arg));
     return { ms: median(rs.map((r) => r.ms)), detail: rs[0].detail };
   };
-  console.log(`\ncold organic name, up to 8 heavy atoms (budget ${NAME_BUDGET} ms, median of ${COLD_RUNS} fresh workers):`);
+  console.log(
+    `\ncold organic name, up to 8 heavy atoms (budget ${NAME_BUDGET} ms, median of ${COLD_RUNS} fresh workers):`,
+  );
   let wn = { ms: 0 };
   for (const s of W.NAMES8) {
     const r = await cold('one', s);
@@ -91,7 +109,9 @@ if (!isMainThread) {
   const now = W.digest(W.answers({ Org }));
   const stored = JSON.parse(readFileSync(new URL('./fixtures/worst-digest.json', import.meta.url), 'utf8'));
   const changed = Object.keys(stored).filter((k) => stored[k] !== now[k]);
-  console.log(changed.length
-    ? `\nRESULTS CHANGED against the stored digest: ${changed.join(', ')}`
-    : `\nresults unchanged: the digest of ${Object.keys(stored).join(', ')} matches the stored one`);
+  console.log(
+    changed.length
+      ? `\nRESULTS CHANGED against the stored digest: ${changed.join(', ')}`
+      : `\nresults unchanged: the digest of ${Object.keys(stored).join(', ')} matches the stored one`,
+  );
 }

@@ -18,7 +18,10 @@ function dib(size, w, h, pixel, maskBit) {
   for (let y = h - 1; y >= 0; y--)
     for (let x = 0; x < w; x++) {
       const [r, g, b, a] = pixel(x, y, size);
-      buf[o++] = b; buf[o++] = g; buf[o++] = r; buf[o++] = a;
+      buf[o++] = b;
+      buf[o++] = g;
+      buf[o++] = r;
+      buf[o++] = a;
     }
   for (let y = h - 1; y >= 0; y--) {
     for (let x = 0; x < w; x++) if (maskBit(x, y, size)) buf[o + (x >> 3)] |= 0x80 >> (x & 7);
@@ -48,17 +51,20 @@ function ico(images) {
 
 // The artwork is the web icon's own drawing, so the window and the page show one picture.
 const sizes = [16, 24, 32, 48, 64, 256];
-writeFileSync(new URL('icons/icon.ico', import.meta.url),
-  ico(sizes.map((s) => {
-    const px = iconPixels(s);
-    const at = (x, y) => (y * s + x) * 4;
-    const pixel = (x, y) => [px[at(x, y)], px[at(x, y) + 1], px[at(x, y) + 2], px[at(x, y) + 3]];
-    return { w: s, h: s, data: dib(s, s, s, pixel, (x, y) => px[at(x, y) + 3] === 0) };
-  })));
+writeFileSync(
+  new URL('icons/icon.ico', import.meta.url),
+  ico(
+    sizes.map((s) => {
+      const px = iconPixels(s);
+      const at = (x, y) => (y * s + x) * 4;
+      const pixel = (x, y) => [px[at(x, y)], px[at(x, y) + 1], px[at(x, y) + 2], px[at(x, y) + 3]];
+      return { w: s, h: s, data: dib(s, s, s, pixel, (x, y) => px[at(x, y) + 3] === 0) };
+    }),
+  ),
+);
 
 // Fixture: 5 x 3 pixels (odd width, so the mask rows carry padding), every alpha byte 0, colours
 // that differ in every channel so a missed blue/red swap shows, and a mask with a known pattern.
 const fx = (x, y) => [10 * x + 1, 100 + y, 200 + x, 0];
 const fm = (x, y) => (x + y) % 2 === 1;
-writeFileSync(new URL('testdata/no-alpha.ico', import.meta.url),
-  ico([{ w: 5, h: 3, data: dib(0, 5, 3, fx, fm) }]));
+writeFileSync(new URL('testdata/no-alpha.ico', import.meta.url), ico([{ w: 5, h: 3, data: dib(0, 5, 3, fx, fm) }]));

@@ -20,7 +20,26 @@ import { SolveUI } from './solver/ui.js';
 import { Share } from './sheets/share.js';
 import { Route, startShare } from './sheets/route.js';
 
-Object.assign(window, { Level, Nav, ShowHook, Bench, VIEWS, Vintrix, Ident, Atom, Org, Lab, Electro, ElUI, Equilibrium, EqUI, Solve, SolveUI, Share, Route });
+Object.assign(window, {
+  Level,
+  Nav,
+  ShowHook,
+  Bench,
+  VIEWS,
+  Vintrix,
+  Ident,
+  Atom,
+  Org,
+  Lab,
+  Electro,
+  ElUI,
+  Equilibrium,
+  EqUI,
+  Solve,
+  SolveUI,
+  Share,
+  Route,
+});
 
 // Benches mount once the document is parsed (this script runs inside it) and register their grade
 // listeners then, in import order: the navigation's listener and the first drawing come after them.

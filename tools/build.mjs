@@ -54,16 +54,20 @@ function fontFaces() {
   const out = [];
   for (const f of FONTS) {
     for (const subset of ['greek', 'latin']) {
-      out.push(`@font-face{font-family:'${f.family}';font-style:normal;font-display:swap;font-weight:${f.weight};` +
-        `src:url(fonts/${f.pkg}-${subset}-wght-normal.woff2) format('woff2');unicode-range:${unicodeRange(f.pkg, subset)}}`);
+      out.push(
+        `@font-face{font-family:'${f.family}';font-style:normal;font-display:swap;font-weight:${f.weight};` +
+          `src:url(fonts/${f.pkg}-${subset}-wght-normal.woff2) format('woff2');unicode-range:${unicodeRange(f.pkg, subset)}}`,
+      );
     }
   }
   return out.join('\n');
 }
 
 function views() {
-  return VIEWS.map(([id, name]) =>
-    `  <section id="v-${id}" class="view" aria-label="${name}" hidden><h2 class="vt">${name}</h2></section>`).join('\n');
+  return VIEWS.map(
+    ([id, name]) =>
+      `  <section id="v-${id}" class="view" aria-label="${name}" hidden><h2 class="vt">${name}</h2></section>`,
+  ).join('\n');
 }
 
 async function mainScript() {
@@ -93,9 +97,15 @@ function fill(template, parts) {
 // Which bench each grade has, as the manual's table.
 function benchTable() {
   const grades = Object.keys(CFG);
-  const head = '<tr><th>Πάγκος</th>' + grades.map(g => `<th>${esc(CFG[g].s)}</th>`).join('') + '</tr>';
-  const rows = VIEWS.map(([id, name]) => '<tr><th scope="row">' + esc(name) + '</th>' +
-    grades.map(g => (CFG[g].bench.includes(id) ? '<td>✓</td>' : '<td></td>')).join('') + '</tr>');
+  const head = '<tr><th>Πάγκος</th>' + grades.map((g) => `<th>${esc(CFG[g].s)}</th>`).join('') + '</tr>';
+  const rows = VIEWS.map(
+    ([id, name]) =>
+      '<tr><th scope="row">' +
+      esc(name) +
+      '</th>' +
+      grades.map((g) => (CFG[g].bench.includes(id) ? '<td>✓</td>' : '<td></td>')).join('') +
+      '</tr>',
+  );
   return '<table class="grades"><thead>' + head + '</thead><tbody>' + rows.join('') + '</tbody></table>';
 }
 
@@ -107,8 +117,10 @@ function helpPage() {
     const file = join(shots, name + '.jpg');
     if (!existsSync(file)) return '';
     const b64 = readFileSync(file).toString('base64');
-    return `<figure><img src="data:image/jpeg;base64,${b64}" alt="${esc(caption.replace(/<[^>]+>/g, '').trim())}">` +
-      `<figcaption>${caption.trim()}</figcaption></figure>`;
+    return (
+      `<figure><img src="data:image/jpeg;base64,${b64}" alt="${esc(caption.replace(/<[^>]+>/g, '').trim())}">` +
+      `<figcaption>${caption.trim()}</figcaption></figure>`
+    );
   });
 }
 
@@ -121,12 +133,15 @@ export async function build(out) {
   try {
     const put = (key, data) => writeFileSync(join(tmp, key), data);
 
-    put('index.html', fill(read(FRAME, 'index.html'), {
-      '/*FONTS*/': fontFaces(),
-      '/*STYLES*/': read(FRAME, 'styles.css').trim(),
-      '<!--VIEWS-->': views(),
-      '/*MAIN*/': await mainScript(),
-    }));
+    put(
+      'index.html',
+      fill(read(FRAME, 'index.html'), {
+        '/*FONTS*/': fontFaces(),
+        '/*STYLES*/': read(FRAME, 'styles.css').trim(),
+        '<!--VIEWS-->': views(),
+        '/*MAIN*/': await mainScript(),
+      }),
+    );
     put('help.html', helpPage());
     for (const f of ['kx-app.js', 'kx-desktop.js', 'kx-mcp.js']) put(f, read(PAGE, 'desktop', f));
     for (const f of ['themes.css', 'themes.js', 'xmas.css', 'xmas.js', 'manifest.webmanifest']) put(f, read(FRAME, f));
@@ -135,7 +150,10 @@ export async function build(out) {
     const built = new Date().toISOString();
     put('version.json', JSON.stringify({ commit, branch: '', built, hosted: false }, null, 1) + '\n');
     // Each build gets its own identifier, so that each build's worker installs a fresh cache.
-    const id = createHash('sha256').update(commit + built + randomBytes(8).toString('hex')).digest('hex').slice(0, 12);
+    const id = createHash('sha256')
+      .update(commit + built + randomBytes(8).toString('hex'))
+      .digest('hex')
+      .slice(0, 12);
     put('sw.js', read(FRAME, 'sw.js').replace("'__BUILD_ID__'", `'${id}'`));
 
     put('favicon.svg', iconSvg());

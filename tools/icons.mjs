@@ -7,18 +7,40 @@ const GLASS = '#FFFFFF';
 const GOLD = '#F2C14E';
 
 // Shapes in a unit square, painted in order.
-const OUTER = [[0.385, 0.2], [0.615, 0.2], [0.615, 0.41], [0.81, 0.79], [0.77, 0.84], [0.23, 0.84], [0.19, 0.79], [0.385, 0.41]];
-const INNER = [[0.42, 0.22], [0.58, 0.22], [0.58, 0.42], [0.765, 0.775], [0.745, 0.8], [0.255, 0.8], [0.235, 0.775], [0.42, 0.42]];
+const OUTER = [
+  [0.385, 0.2],
+  [0.615, 0.2],
+  [0.615, 0.41],
+  [0.81, 0.79],
+  [0.77, 0.84],
+  [0.23, 0.84],
+  [0.19, 0.79],
+  [0.385, 0.41],
+];
+const INNER = [
+  [0.42, 0.22],
+  [0.58, 0.22],
+  [0.58, 0.42],
+  [0.765, 0.775],
+  [0.745, 0.8],
+  [0.255, 0.8],
+  [0.235, 0.775],
+  [0.42, 0.42],
+];
 const RIM = { x0: 0.35, y0: 0.15, x1: 0.65, y1: 0.215, r: 0.025 };
 const LIQUID_TOP = 0.58;
-const BUBBLES = [[0.44, 0.7, 0.03], [0.56, 0.66, 0.022], [0.51, 0.74, 0.018]];
+const BUBBLES = [
+  [0.44, 0.7, 0.03],
+  [0.56, 0.66, 0.022],
+  [0.51, 0.74, 0.018],
+];
 
 function inPoly(poly, x, y) {
   let inside = false;
   for (let i = 0, j = poly.length - 1; i < poly.length; j = i++) {
     const [xi, yi] = poly[i];
     const [xj, yj] = poly[j];
-    if ((yi > y) !== (yj > y) && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) inside = !inside;
+    if (yi > y !== yj > y && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) inside = !inside;
   }
   return inside;
 }
@@ -31,7 +53,12 @@ function inRoundRect(x, y, x0, y0, x1, y1, r) {
 }
 
 const RGB = new Map();
-const rgb = hex => RGB.get(hex) ?? RGB.set(hex, [1, 3, 5].map(i => parseInt(hex.slice(i, i + 2), 16))).get(hex);
+const rgb = (hex) =>
+  RGB.get(hex) ??
+  RGB.set(
+    hex,
+    [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)),
+  ).get(hex);
 
 /**
  * Colour of one point of the icon in unit coordinates, or null outside it.
@@ -102,21 +129,34 @@ export function iconPixels(size, { maskable = false } = {}) {
       const o = (y * size + x) * 4;
       // Most pixels lie inside one shape: when the corners and the centre agree, one colour fills it.
       const c0 = colourAt(x / size, y / size, maskable);
-      if (c0 === colourAt((x + 1) / size, y / size, maskable) && c0 === colourAt(x / size, (y + 1) / size, maskable) &&
-        c0 === colourAt((x + 1) / size, (y + 1) / size, maskable) && c0 === colourAt((x + 0.5) / size, (y + 0.5) / size, maskable)) {
+      if (
+        c0 === colourAt((x + 1) / size, y / size, maskable) &&
+        c0 === colourAt(x / size, (y + 1) / size, maskable) &&
+        c0 === colourAt((x + 1) / size, (y + 1) / size, maskable) &&
+        c0 === colourAt((x + 0.5) / size, (y + 0.5) / size, maskable)
+      ) {
         if (c0) {
           const [cr, cg, cb] = rgb(c0);
-          px[o] = cr; px[o + 1] = cg; px[o + 2] = cb; px[o + 3] = 255;
+          px[o] = cr;
+          px[o + 1] = cg;
+          px[o + 2] = cb;
+          px[o + 3] = 255;
         }
         continue;
       }
-      let r = 0, g = 0, b = 0, a = 0;
+      let r = 0,
+        g = 0,
+        b = 0,
+        a = 0;
       for (let sy = 0; sy < N; sy++) {
         for (let sx = 0; sx < N; sx++) {
           const c = colourAt((x + (sx + 0.5) / N) / size, (y + (sy + 0.5) / N) / size, maskable);
           if (!c) continue;
           const [cr, cg, cb] = rgb(c);
-          r += cr; g += cg; b += cb; a++;
+          r += cr;
+          g += cg;
+          b += cb;
+          a++;
         }
       }
       if (a) {
@@ -135,7 +175,7 @@ export function iconPng(size, opts = {}) {
   return encodePng(size, size, iconPixels(size, opts));
 }
 
-const pts = poly => poly.map(([x, y]) => `${+(x * 100).toFixed(2)},${+(y * 100).toFixed(2)}`).join(' ');
+const pts = (poly) => poly.map(([x, y]) => `${+(x * 100).toFixed(2)},${+(y * 100).toFixed(2)}`).join(' ');
 
 export function iconSvg() {
   const liquidClip = `<clipPath id="l"><rect x="0" y="${LIQUID_TOP * 100}" width="100" height="${100 - LIQUID_TOP * 100}"/></clipPath>`;

@@ -15,7 +15,20 @@ try {
   // The pour's animation runs for a moment; the picture is of the beaker once it has settled.
   await app.eval('await new Promise((r) => setTimeout(r, 3000)); return true');
   const pdf = await app.eval(`return await KxDesktop.makePdf({ dialog: false, open: false, path: '~/shot.pdf' })`);
-  execFileSync('pdftoppm', ['-f', '1', '-l', '1', '-r', '60', '-jpeg', '-jpegopt', 'quality=70', '-singlefile', pdf, OUT]);
+  execFileSync('pdftoppm', [
+    '-f',
+    '1',
+    '-l',
+    '1',
+    '-r',
+    '60',
+    '-jpeg',
+    '-jpegopt',
+    'quality=70',
+    '-singlefile',
+    pdf,
+    OUT,
+  ]);
   console.log('wrote ' + OUT + '.jpg');
 } finally {
   await app.quit();

@@ -18,34 +18,52 @@ const QUALITY = 70;
 // name, address, viewport, colour scheme, what to do before the picture
 const LIST = [
   ['main-1280', '?look=notebook#/g/potiri', { width: 1280, height: 760 }, 'light'],
-  ['lookmenu', '?look=notebook#/g/potiri', WIDE, 'light', async p => {
-    await p.click('.lookbtn');
-    await p.waitForSelector('.lookmenu');
-  }],
+  [
+    'lookmenu',
+    '?look=notebook#/g/potiri',
+    WIDE,
+    'light',
+    async (p) => {
+      await p.click('.lookbtn');
+      await p.waitForSelector('.lookmenu');
+    },
+  ],
   ['look-aegean', '?look=aegean#/l1/potiri', WIDE, 'light'],
   ['look-sticker', '?look=sticker#/b/potiri', WIDE, 'light'],
   ['dark', '?look=notebook#/l3/potiri', WIDE, 'dark'],
   ['main-480', '?look=notebook#/g/potiri', { width: 480, height: 820 }, 'light'],
-  ['potiri', '?look=notebook#/g/potiri', WIDE, 'light', async p => {
-    const idea = p.locator('#v-potiri button', { hasText: 'Χρυσή βροχή' });
-    if (await idea.count()) {
-      await idea.first().click();
-      await p.waitForTimeout(600);
-    }
-  }],
+  [
+    'potiri',
+    '?look=notebook#/g/potiri',
+    WIDE,
+    'light',
+    async (p) => {
+      const idea = p.locator('#v-potiri button', { hasText: 'Χρυσή βροχή' });
+      if (await idea.count()) {
+        await idea.first().click();
+        await p.waitForTimeout(600);
+      }
+    },
+  ],
   ['meigma', '?look=notebook#/b/meigma', WIDE, 'light'],
   ['atomo', '?look=notebook#/l1/atomo', WIDE, 'light'],
   ['organiki', '?look=notebook#/l2/organiki', WIDE, 'light'],
   ['kafsi', '?look=notebook#/g/kafsi', WIDE, 'light'],
-  ['mpataria', '?look=notebook#/l3/mpataria', WIDE, 'light', p => p.click('#v-mpataria [data-run="36000"]')],
-  ['ilektrolysi', '?look=notebook#/l3/ilektrolysi', WIDE, 'light', p => p.click('#v-ilektrolysi [data-run="3600"]')],
-  ['isorropia', '?look=notebook#/l3/isorropia', WIDE, 'light', async p => {
-    // The page clock stands still here: show the relaxed state at once instead of animating.
-    await p.emulateMedia({ reducedMotion: 'reduce' });
-    await p.click('#v-isorropia [data-tag="+N2"]');
-    await p.click('#v-isorropia [data-tag="V-"]');
-    await p.locator('#v-isorropia .eq-acts').scrollIntoViewIfNeeded();
-  }],
+  ['mpataria', '?look=notebook#/l3/mpataria', WIDE, 'light', (p) => p.click('#v-mpataria [data-run="36000"]')],
+  ['ilektrolysi', '?look=notebook#/l3/ilektrolysi', WIDE, 'light', (p) => p.click('#v-ilektrolysi [data-run="3600"]')],
+  [
+    'isorropia',
+    '?look=notebook#/l3/isorropia',
+    WIDE,
+    'light',
+    async (p) => {
+      // The page clock stands still here: show the relaxed state at once instead of animating.
+      await p.emulateMedia({ reducedMotion: 'reduce' });
+      await p.click('#v-isorropia [data-tag="+N2"]');
+      await p.click('#v-isorropia [data-tag="V-"]');
+      await p.locator('#v-isorropia .eq-acts').scrollIntoViewIfNeeded();
+    },
+  ],
   ['solvo', '?look=notebook#/l1/solvo', WIDE, 'light'],
   ['fylla', '?look=notebook#/g/fylla', WIDE, 'light'],
 ];
@@ -72,8 +90,9 @@ async function main() {
         await page.waitForFunction(() => window.Nav?.v);
         await page.evaluate(() => document.fonts.ready);
         const bench = address.split('/').pop();
-        const ready = FRAME_SHOTS.has(name) ||
-          await page.$eval('#v-' + bench, v => [...v.children].some(c => !c.classList.contains('vt')));
+        const ready =
+          FRAME_SHOTS.has(name) ||
+          (await page.$eval('#v-' + bench, (v) => [...v.children].some((c) => !c.classList.contains('vt'))));
         if (!ready) {
           rmSync(join(SHOTS, name + '.jpg'), { force: true });
           continue;

@@ -63,33 +63,172 @@ export const RANDOM_SEED = 20261231;
 
 /** The pour lists of the redox benchmark (the hand-picked slow cases). */
 export const REDOX = [
-  ['Zn 1 g in HCl 50 mL', [['hcl', 50], ['mZn', 1]]],
-  ['Na 0.5 g in HCl 10 mL (acid, then water)', [['hcl', 10], ['mNa', 0.5]]],
-  ['Al 0.5 g in NaOH 50 mL', [['naoh', 50], ['mAl', 0.5]]],
-  ['Cu 0.5 g in HNO3 50 mL', [['hno3', 50], ['mCu', 0.5]]],
-  ['Fe3+ 20 mL + KI 20 mL (bisection)', [['fecl3', 20], ['ki', 20]]],
-  ['Cu2+ 10 mL + KI 30 mL (CuI and iodine)', [['cuso4', 10], ['ki', 30]]],
-  ['KMnO4 + NaOH + H2O2 (MnO2, then decomposition)', [['kmno4', 10], ['naoh', 5], ['h2o2', 2]]],
-  ['K2Cr2O7 + H2SO4 + Na2SO3', [['k2cr2o7', 10], ['h2so4', 10], ['na2so3', 10]]],
-  ['FeSO4 + NaOH + H2O2 (iron(II) hydroxide oxidised)', [['feso4', 20], ['naoh', 5], ['h2o2', 1]]],
-  ['Na 0.5 g into CuSO4 50 mL', [['cuso4', 50], ['mNa', 0.5]]],
-  ['Fe 1 g into FeCl3 10 mL', [['fecl3', 10], ['mFe', 1]]],
-  ['Mg 0.5 g into CH3COOH 50 mL', [['hac', 50], ['mMg', 0.5]]],
-  ['Cu 1 g into FeCl3 20 mL', [['fecl3', 20], ['mCu', 1]]],
-  ['KMnO4 10 mL + KI 10 mL + H2SO4 10 mL', [['ki', 10], ['h2so4', 10], ['kmno4', 10]]],
-  ['Br2 water 20 mL + FeSO4 20 mL', [['feso4', 20], ['br2', 20]]],
-  ['K2Cr2O7 10 mL + HCl 10 mL + KI 20 mL', [['k2cr2o7', 10], ['hcl', 10], ['ki', 20]]],
-  ['iodine solution 20 mL + Fe 1 g', [['i2', 20], ['mFe', 1]]],
-  ['H2O2 5 mL + FeSO4 20 mL + H2SO4 10 mL', [['feso4', 20], ['h2so4', 10], ['h2o2', 5]]],
-  ['FeSO4 10 mL + Al 0.5 g, then H2SO4 1 mL', [['feso4', 10], ['mAl', 0.5], ['h2so4', 1]]],
-  ['FeSO4 5 mL + Na2SO3 5 mL, then HNO3 25 mL', [['feso4', 5], ['na2so3', 5], ['hno3', 25]]],
+  [
+    'Zn 1 g in HCl 50 mL',
+    [
+      ['hcl', 50],
+      ['mZn', 1],
+    ],
+  ],
+  [
+    'Na 0.5 g in HCl 10 mL (acid, then water)',
+    [
+      ['hcl', 10],
+      ['mNa', 0.5],
+    ],
+  ],
+  [
+    'Al 0.5 g in NaOH 50 mL',
+    [
+      ['naoh', 50],
+      ['mAl', 0.5],
+    ],
+  ],
+  [
+    'Cu 0.5 g in HNO3 50 mL',
+    [
+      ['hno3', 50],
+      ['mCu', 0.5],
+    ],
+  ],
+  [
+    'Fe3+ 20 mL + KI 20 mL (bisection)',
+    [
+      ['fecl3', 20],
+      ['ki', 20],
+    ],
+  ],
+  [
+    'Cu2+ 10 mL + KI 30 mL (CuI and iodine)',
+    [
+      ['cuso4', 10],
+      ['ki', 30],
+    ],
+  ],
+  [
+    'KMnO4 + NaOH + H2O2 (MnO2, then decomposition)',
+    [
+      ['kmno4', 10],
+      ['naoh', 5],
+      ['h2o2', 2],
+    ],
+  ],
+  [
+    'K2Cr2O7 + H2SO4 + Na2SO3',
+    [
+      ['k2cr2o7', 10],
+      ['h2so4', 10],
+      ['na2so3', 10],
+    ],
+  ],
+  [
+    'FeSO4 + NaOH + H2O2 (iron(II) hydroxide oxidised)',
+    [
+      ['feso4', 20],
+      ['naoh', 5],
+      ['h2o2', 1],
+    ],
+  ],
+  [
+    'Na 0.5 g into CuSO4 50 mL',
+    [
+      ['cuso4', 50],
+      ['mNa', 0.5],
+    ],
+  ],
+  [
+    'Fe 1 g into FeCl3 10 mL',
+    [
+      ['fecl3', 10],
+      ['mFe', 1],
+    ],
+  ],
+  [
+    'Mg 0.5 g into CH3COOH 50 mL',
+    [
+      ['hac', 50],
+      ['mMg', 0.5],
+    ],
+  ],
+  [
+    'Cu 1 g into FeCl3 20 mL',
+    [
+      ['fecl3', 20],
+      ['mCu', 1],
+    ],
+  ],
+  [
+    'KMnO4 10 mL + KI 10 mL + H2SO4 10 mL',
+    [
+      ['ki', 10],
+      ['h2so4', 10],
+      ['kmno4', 10],
+    ],
+  ],
+  [
+    'Br2 water 20 mL + FeSO4 20 mL',
+    [
+      ['feso4', 20],
+      ['br2', 20],
+    ],
+  ],
+  [
+    'K2Cr2O7 10 mL + HCl 10 mL + KI 20 mL',
+    [
+      ['k2cr2o7', 10],
+      ['hcl', 10],
+      ['ki', 20],
+    ],
+  ],
+  [
+    'iodine solution 20 mL + Fe 1 g',
+    [
+      ['i2', 20],
+      ['mFe', 1],
+    ],
+  ],
+  [
+    'H2O2 5 mL + FeSO4 20 mL + H2SO4 10 mL',
+    [
+      ['feso4', 20],
+      ['h2so4', 10],
+      ['h2o2', 5],
+    ],
+  ],
+  [
+    'FeSO4 10 mL + Al 0.5 g, then H2SO4 1 mL',
+    [
+      ['feso4', 10],
+      ['mAl', 0.5],
+      ['h2so4', 1],
+    ],
+  ],
+  [
+    'FeSO4 5 mL + Na2SO3 5 mL, then HNO3 25 mL',
+    [
+      ['feso4', 5],
+      ['na2so3', 5],
+      ['hno3', 25],
+    ],
+  ],
 ];
 
 /** Molecules of up to eight heavy atoms whose cold name the bench times, one per kind of group. */
 export const NAMES8 = [
-  'CCCCCCCC', 'CC(C)(C)C(C)(C)C', 'CCCCCCCO', 'CC(C)(C)C(C)(C)O', 'C=CC(C)CC(C)C=O',
-  'CC(=O)CC(C)CC=O', 'C#CC(C)C(C)CC', 'OCC(Cl)CCCC', 'CCC(N)C(C)CC', 'CCCCCCC(=O)O',
-  'CCC(C)C(=O)OC', 'C=CC=CC(C)CO', 'CC(Br)C(Br)CCC', 'CC(C)C(O)C(C)C',
+  'CCCCCCCC',
+  'CC(C)(C)C(C)(C)C',
+  'CCCCCCCO',
+  'CC(C)(C)C(C)(C)O',
+  'C=CC(C)CC(C)C=O',
+  'CC(=O)CC(C)CC=O',
+  'C#CC(C)C(C)CC',
+  'OCC(Cl)CCCC',
+  'CCC(N)C(C)CC',
+  'CCCCCCC(=O)O',
+  'CCC(C)C(=O)OC',
+  'C=CC=CC(C)CO',
+  'CC(Br)C(Br)CCC',
+  'CC(C)C(O)C(C)C',
 ];
 
 /** The burette runs of the benchmark: [name, beaker totals, V0 L, titrant per mol, M]. */
@@ -122,7 +261,15 @@ const spec = (r) => ({ aq: r.aq, s: r.s, g: r.g, free: r.free, ok: r.ok, it: r.i
 
 /** What a pour answers: the beaker it leaves, its redox steps, and its events. */
 const pourOut = ({ st, rep }) => ({
-  speciation: { eq: st.eq && spec(st.eq), T: st.T, V: st.V, t: st.t, ok: rep && rep.ok, gas: rep && rep.gas, dT: rep && rep.dT },
+  speciation: {
+    eq: st.eq && spec(st.eq),
+    T: st.T,
+    V: st.V,
+    t: st.t,
+    ok: rep && rep.ok,
+    gas: rep && rep.gas,
+    dT: rep && rep.dT,
+  },
   steps: rep && rep.log,
   events: rep && rep.ev,
 });
@@ -137,7 +284,10 @@ const pourOut = ({ st, rep }) => ({
 export function answers({ Org }) {
   const out = { all: spec(equilibrate(ALL, 0.1, 25, {}, {})), burette: [] };
   for (const b of BURETTES) buretteRun(b, b[1] === ALL ? 40 : 200, (r) => out.burette.push(spec(r)));
-  for (const [part, list] of [['random', randomPours(RANDOM_N, RANDOM_SEED)], ['redox', REDOX.map((r) => r[1])]]) {
+  for (const [part, list] of [
+    ['random', randomPours(RANDOM_N, RANDOM_SEED)],
+    ['redox', REDOX.map((r) => r[1])],
+  ]) {
     const outs = list.map((steps) => {
       const { st, p } = prepare(steps);
       return pourOut(Vintrix.pour(st, [p]));

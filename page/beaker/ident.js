@@ -197,7 +197,8 @@ const VS = 20;
 function sample(kind, ion) {
   let r;
   if (kind === 'cat') r = make(ion, 'NO3', ion === 'NH4' ? 0.4 : 0.05);
-  else if (ion === 'PO4') r = { id: 'xNa2HPO4', kind: 'l', f: 'Na2HPO4', name: 'Na2HPO4', c: { Na: 2, PO4: 1, H: 1 }, M: 0.1, g: 'x' };
+  else if (ion === 'PO4')
+    r = { id: 'xNa2HPO4', kind: 'l', f: 'Na2HPO4', name: 'Na2HPO4', c: { Na: 2, PO4: 1, H: 1 }, M: 0.1, g: 'x' };
   else r = make('Na', ion, 0.1);
   if (!r) return empty();
   return pour(empty(), [portion(r, VS)]).st;

@@ -25,19 +25,40 @@ function reag(id) {
 }
 
 function ensure() {
-  if (!core) core = createCore({ V: Vintrix, I: Ident, cfg: () => Level.c, grade: () => Level.id, reag, solver: () => globalThis.SolveUI });
+  if (!core)
+    core = createCore({
+      V: Vintrix,
+      I: Ident,
+      cfg: () => Level.c,
+      grade: () => Level.id,
+      reag,
+      solver: () => globalThis.SolveUI,
+    });
   return core;
 }
 
-const redraw = () => { if (view) view.render(); else tick(); };
+const redraw = () => {
+  if (view) view.render();
+  else tick();
+};
 
 export const Lab = {
   /** BeakerSteps of what the beaker holds, or null (empty, or an exercise is running). */
-  get() { return ensure().get(); },
+  get() {
+    return ensure().get();
+  },
   /** Replays BeakerSteps through the bench's own pour and heat. */
-  set(rec) { ensure().set(rec); redraw(); },
-  ctx() { return ensure().ctx(); },
-  reset() { ensure().reset(); redraw(); },
+  set(rec) {
+    ensure().set(rec);
+    redraw();
+  },
+  ctx() {
+    return ensure().ctx();
+  },
+  reset() {
+    ensure().reset();
+    redraw();
+  },
 };
 
 function level() {

@@ -125,7 +125,9 @@
       message(text, value == null ? '' : value);
       return null;
     };
-  } catch (e) { /* keep the browser's */ }
+  } catch (e) {
+    /* keep the browser's */
+  }
 
   // 2. Every file already comes from the executable: no offline cache.
   try {
@@ -136,13 +138,18 @@
       };
     }
     if (navigator.serviceWorker && navigator.serviceWorker.getRegistrations) {
-      navigator.serviceWorker.getRegistrations().then(function (all) {
-        all.forEach(function (r) {
-          r.unregister().catch(function () {});
-        });
-      }, function () {});
+      navigator.serviceWorker.getRegistrations().then(
+        function (all) {
+          all.forEach(function (r) {
+            r.unregister().catch(function () {});
+          });
+        },
+        function () {},
+      );
     }
-  } catch (e) { /* no service workers here */ }
+  } catch (e) {
+    /* no service workers here */
+  }
 
   // 3. Copied addresses point at the public site; no share sheet, so the page copies links instead.
   try {
@@ -153,11 +160,15 @@
         return writeText.call(this, toSite(t));
       };
     }
-  } catch (e) { /* no clipboard */ }
+  } catch (e) {
+    /* no clipboard */
+  }
   try {
     delete Navigator.prototype.share;
     Object.defineProperty(Navigator.prototype, 'share', { value: undefined, configurable: true, writable: true });
-  } catch (e) { /* no share sheet */ }
+  } catch (e) {
+    /* no share sheet */
+  }
 
   // 4. Downloads go to the save dialog. Blobs are remembered so that a download of a revoked URL still works.
   var blobs = new Map();
@@ -176,7 +187,9 @@
         blobs.delete(url);
       }, REVOKE_LATER);
     };
-  } catch (e) { /* no object URLs */ }
+  } catch (e) {
+    /* no object URLs */
+  }
 
   function fileName(name) {
     if (EXT && /\.json$/i.test(name)) return name.replace(/(?:\.\p{L}+)?\.json$/iu, '.' + EXT);
@@ -186,14 +199,18 @@
   function save(href, name) {
     var fname = fileName(name || '') || APP.slug || 'file';
     var blob = blobs.get(href);
-    var bytes = blob ? blob.arrayBuffer() : fetch(href).then(function (r) {
-      return r.arrayBuffer();
-    });
-    return bytes.then(function (buf) {
-      return invoke('save_file', new Uint8Array(buf), { headers: { 'X-File-Name': encodeURIComponent(fname) } });
-    }).catch(function (e) {
-      message('Η αποθήκευση δεν έγινε: ' + errText(e));
-    });
+    var bytes = blob
+      ? blob.arrayBuffer()
+      : fetch(href).then(function (r) {
+          return r.arrayBuffer();
+        });
+    return bytes
+      .then(function (buf) {
+        return invoke('save_file', new Uint8Array(buf), { headers: { 'X-File-Name': encodeURIComponent(fname) } });
+      })
+      .catch(function (e) {
+        message('Η αποθήκευση δεν έγινε: ' + errText(e));
+      });
   }
 
   // 5. Links that would open a tab open a window of the shell or the system browser.
@@ -226,18 +243,26 @@
     HTMLAnchorElement.prototype.click = function () {
       if (!route(this)) click.call(this);
     };
-  } catch (e) { /* keep the browser's */ }
-  document.addEventListener('click', function (e) {
-    if (e.defaultPrevented) return;
-    var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;
-    if (a && route(a)) e.preventDefault();
-  }, true);
+  } catch (e) {
+    /* keep the browser's */
+  }
+  document.addEventListener(
+    'click',
+    function (e) {
+      if (e.defaultPrevented) return;
+      var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;
+      if (a && route(a)) e.preventDefault();
+    },
+    true,
+  );
   try {
     window.open = function (url) {
       if (url) openPage(String(url));
       return null;
     };
-  } catch (e) { /* keep the browser's */ }
+  } catch (e) {
+    /* keep the browser's */
+  }
 
   // Documents: the laboratory's handler (KxDesktop.file) reads and writes them; the shell shows the
   // dialogs and touches the files.
@@ -256,28 +281,36 @@
       return;
     }
     var def = fileDef;
-    Promise.resolve().then(function () {
-      return def.open(data, name);
-    }).catch(function (e) {
-      message('Το «' + name + '» δεν άνοιξε: ' + (e && e.message !== undefined ? e.message : e));
-    });
+    Promise.resolve()
+      .then(function () {
+        return def.open(data, name);
+      })
+      .catch(function (e) {
+        message('Το «' + name + '» δεν άνοιξε: ' + (e && e.message !== undefined ? e.message : e));
+      });
   }
 
   function openFile() {
     if (!EXT) return;
-    invoke('open_file', { extensions: [EXT] }).then(function (picked) {
-      if (picked) readFile(picked[0], picked[1]);
-    }, function (e) {
-      message('Το άνοιγμα δεν έγινε: ' + errText(e));
-    });
+    invoke('open_file', { extensions: [EXT] }).then(
+      function (picked) {
+        if (picked) readFile(picked[0], picked[1]);
+      },
+      function (e) {
+        message('Το άνοιγμα δεν έγινε: ' + errText(e));
+      },
+    );
   }
 
   // What a file name may not hold, turned into look-alikes or blanks; at most 80 characters.
   function cleanFileName(name) {
     var s = String(name)
-      .replace(/<=/g, '≤').replace(/>=/g, '≥')
-      .replace(/</g, '＜').replace(/>/g, '＞')
-      .replace(/\//g, '∕').replace(/\*/g, '·')
+      .replace(/<=/g, '≤')
+      .replace(/>=/g, '≥')
+      .replace(/</g, '＜')
+      .replace(/>/g, '＞')
+      .replace(/\//g, '∕')
+      .replace(/\*/g, '·')
       .replace(/:/g, '')
       .replace(/[\\?"|#\n]/g, ' ')
       .replace(/\s+/g, ' ')
@@ -292,45 +325,58 @@
       return Promise.resolve();
     }
     var def = fileDef;
-    return Promise.resolve().then(function () {
-      return def.save();
-    }).then(function (r) {
-      if (!r) return;
-      var name = cleanFileName(r.name || APP.title || 'arxeio');
-      var bytes = new TextEncoder().encode(JSON.stringify(r.data, null, 1));
-      return invoke('save_file', bytes, { headers: { 'X-File-Name': encodeURIComponent(name + '.' + EXT) } });
-    }).catch(function (e) {
-      message('Η αποθήκευση δεν έγινε: ' + errText(e));
-    });
+    return Promise.resolve()
+      .then(function () {
+        return def.save();
+      })
+      .then(function (r) {
+        if (!r) return;
+        var name = cleanFileName(r.name || APP.title || 'arxeio');
+        var bytes = new TextEncoder().encode(JSON.stringify(r.data, null, 1));
+        return invoke('save_file', bytes, { headers: { 'X-File-Name': encodeURIComponent(name + '.' + EXT) } });
+      })
+      .catch(function (e) {
+        message('Η αποθήκευση δεν έγινε: ' + errText(e));
+      });
   }
 
   function openWaiting() {
     if (!fileDef) return Promise.resolve();
-    return invoke('opened_files', {}).then(function (list) {
-      (list || []).forEach(function (entry) {
-        if (entry[2]) message('Το «' + entry[0] + '» δεν διαβάστηκε: ' + entry[2]);
-        else readFile(entry[0], entry[1]);
-      });
-    }, function () {});
+    return invoke('opened_files', {}).then(
+      function (list) {
+        (list || []).forEach(function (entry) {
+          if (entry[2]) message('Το «' + entry[0] + '» δεν διαβάστηκε: ' + entry[2]);
+          else readFile(entry[0], entry[1]);
+        });
+      },
+      function () {},
+    );
   }
 
   // The page's own file inputs for JSON open documents through the shell's dialog.
-  document.addEventListener('click', function (e) {
-    var input = e.target;
-    if (!EXT || !(input instanceof HTMLInputElement) || input.type !== 'file') return;
-    if (!/json/i.test(input.accept || '')) return;
-    e.preventDefault();
-    e.stopPropagation();
-    invoke('open_file', { extensions: [EXT] }).then(function (picked) {
-      if (!picked) return;
-      var dt = new DataTransfer();
-      dt.items.add(new File([picked[1]], picked[0], { type: 'application/json' }));
-      input.files = dt.files;
-      input.dispatchEvent(new Event('change', { bubbles: true }));
-    }, function (err) {
-      message('Το άνοιγμα δεν έγινε: ' + errText(err));
-    });
-  }, true);
+  document.addEventListener(
+    'click',
+    function (e) {
+      var input = e.target;
+      if (!EXT || !(input instanceof HTMLInputElement) || input.type !== 'file') return;
+      if (!/json/i.test(input.accept || '')) return;
+      e.preventDefault();
+      e.stopPropagation();
+      invoke('open_file', { extensions: [EXT] }).then(
+        function (picked) {
+          if (!picked) return;
+          var dt = new DataTransfer();
+          dt.items.add(new File([picked[1]], picked[0], { type: 'application/json' }));
+          input.files = dt.files;
+          input.dispatchEvent(new Event('change', { bubbles: true }));
+        },
+        function (err) {
+          message('Το άνοιγμα δεν έγινε: ' + errText(err));
+        },
+      );
+    },
+    true,
+  );
 
   // PDF: the laboratory's print handler (KxDesktop.pdf) prepares its print view and calls
   // window.print, which hands a pending request to the shell instead of the printer.
@@ -340,7 +386,8 @@
 
   function pdfName() {
     var s = String(document.title || APP.title || 'PDF')
-      .replace(/<=/g, '≤').replace(/>=/g, '≥')
+      .replace(/<=/g, '≤')
+      .replace(/>=/g, '≥')
       .replace(/[\\/:*?"<>|#\n]/g, ' ')
       .replace(/\s+/g, ' ')
       .trim();
@@ -355,27 +402,33 @@
   }
 
   function makePdf(args) {
-    if (!pdfDef || typeof pdfDef.print !== 'function') return Promise.reject(new Error('Η εφαρμογή δεν βγάζει ακόμα PDF.'));
+    if (!pdfDef || typeof pdfDef.print !== 'function')
+      return Promise.reject(new Error('Η εφαρμογή δεν βγάζει ακόμα PDF.'));
     if (pendingPdf) return Promise.reject(new Error('Ετοιμάζεται ήδη ένα PDF.'));
     return new Promise(function (resolve, reject) {
       var req = { args: args || {}, resolve: resolve, reject: reject, timer: null };
       pendingPdf = req;
       var def = pdfDef;
-      Promise.resolve().then(function () {
-        return def.print();
-      }).then(function (r) {
-        if (typeof r === 'string') {
-          dropPdf(req);
-          reject(new Error(r));
-        } else if (pendingPdf === req) {
-          req.timer = setTimeout(function () {
-            if (dropPdf(req)) reject(new Error('Δεν υπάρχει κάτι για PDF σε αυτή τη σελίδα.'));
-          }, PDF_WAIT);
-        }
-      }, function (e) {
-        dropPdf(req);
-        reject(e instanceof Error ? e : new Error(errText(e)));
-      });
+      Promise.resolve()
+        .then(function () {
+          return def.print();
+        })
+        .then(
+          function (r) {
+            if (typeof r === 'string') {
+              dropPdf(req);
+              reject(new Error(r));
+            } else if (pendingPdf === req) {
+              req.timer = setTimeout(function () {
+                if (dropPdf(req)) reject(new Error('Δεν υπάρχει κάτι για PDF σε αυτή τη σελίδα.'));
+              }, PDF_WAIT);
+            }
+          },
+          function (e) {
+            dropPdf(req);
+            reject(e instanceof Error ? e : new Error(errText(e)));
+          },
+        );
     });
   }
 
@@ -386,13 +439,16 @@
       path: a.path == null ? null : String(a.path),
       dialog: !!a.dialog,
       open: !!a.open,
-    }).then(function (path) {
-      dispatchEvent(new Event('afterprint'));
-      req.resolve(path);
-    }, function (e) {
-      dispatchEvent(new Event('afterprint'));
-      req.reject(new Error(errText(e)));
-    });
+    }).then(
+      function (path) {
+        dispatchEvent(new Event('afterprint'));
+        req.resolve(path);
+      },
+      function (e) {
+        dispatchEvent(new Event('afterprint'));
+        req.reject(new Error(errText(e)));
+      },
+    );
   }
 
   function exportPdf() {
@@ -408,23 +464,29 @@
   var PDF_TOOL = {
     name: 'export_pdf',
     title: 'Εξαγωγή σε PDF',
-    description: 'Γράφει σε αρχείο PDF (A4) ό,τι δείχνει τώρα το παράθυρο της εφαρμογής, όπως η εκτύπωσή του. ' +
+    description:
+      'Γράφει σε αρχείο PDF (A4) ό,τι δείχνει τώρα το παράθυρο της εφαρμογής, όπως η εκτύπωσή του. ' +
       'Άνοιξε πρώτα με τα εργαλεία που δείχνουν κάτι στο παράθυρο αυτό που θέλεις να μπει στο PDF. ' +
       'Χωρίς path το αρχείο πάει στον φάκελο Έγγραφα, στον φάκελο της εφαρμογής, με όνομα τον τίτλο της άσκησης. ' +
       'Επιστρέφει τη διαδρομή του αρχείου.',
     inputSchema: {
       type: 'object',
       properties: {
-        path: { type: 'string', description: 'Διαδρομή του αρχείου: απόλυτη ή "~/…", μέσα στον φάκελο του χρήστη, με κατάληξη .pdf.' },
+        path: {
+          type: 'string',
+          description: 'Διαδρομή του αρχείου: απόλυτη ή "~/…", μέσα στον φάκελο του χρήστη, με κατάληξη .pdf.',
+        },
         open: { type: 'boolean', default: false, description: 'Να ανοίξει το PDF μόλις γραφτεί.' },
       },
     },
     annotations: { readOnlyHint: false, destructiveHint: false, openWorldHint: false },
     run: function (input) {
       var a = input || {};
-      return makePdf({ dialog: false, open: a.open === true, path: a.path == null ? null : String(a.path) }).then(function (path) {
-        return path ? 'Γράφτηκε το PDF: ' + path : 'Το PDF δεν γράφτηκε.';
-      });
+      return makePdf({ dialog: false, open: a.open === true, path: a.path == null ? null : String(a.path) }).then(
+        function (path) {
+          return path ? 'Γράφτηκε το PDF: ' + path : 'Το PDF δεν γράφτηκε.';
+        },
+      );
     },
   };
 
@@ -445,7 +507,9 @@
       };
       invoke('print_page', {}).then(done, done);
     };
-  } catch (e) { /* keep the browser's */ }
+  } catch (e) {
+    /* keep the browser's */
+  }
 
   // Updates: the shell answers only the window "main"; automatic checks stay silent.
   var DOWNLOAD = APP.download || '';
@@ -513,41 +577,71 @@
   function showOffer(version, notes) {
     var c = updateCard();
     part(c, 'b', '', 'Νέα έκδοση ' + version);
-    part(c, 'p', '', 'Υπάρχει νεότερη έκδοση του ' + (APP.title || 'προγράμματος') + ' (έχετε την ' + (APP.version || 'παλιότερη') +
-      '). Με την ενημέρωση η εφαρμογή κλείνει και ξανανοίγει: αποθηκεύστε πρώτα ό,τι δουλεύετε.');
+    part(
+      c,
+      'p',
+      '',
+      'Υπάρχει νεότερη έκδοση του ' +
+        (APP.title || 'προγράμματος') +
+        ' (έχετε την ' +
+        (APP.version || 'παλιότερη') +
+        '). Με την ενημέρωση η εφαρμογή κλείνει και ξανανοίγει: αποθηκεύστε πρώτα ό,τι δουλεύετε.',
+    );
     if (notes) part(c, 'p', 'kxu-notes', notes);
-    var b = buttons(c, [['Αργότερα', closeCard], ['Ενημέρωση', function () {
-      install(version);
-    }, 'kxu-ok']]);
+    var b = buttons(c, [
+      ['Αργότερα', closeCard],
+      [
+        'Ενημέρωση',
+        function () {
+          install(version);
+        },
+        'kxu-ok',
+      ],
+    ]);
     b[1].focus();
   }
 
   function install(version) {
     var c = updateCard();
     part(c, 'b', '', 'Ενημέρωση στην έκδοση ' + version);
-    var line = status = part(c, 'p', '', 'Κατεβαίνει…');
+    var line = (status = part(c, 'p', '', 'Κατεβαίνει…'));
     bar = part(part(c, 'div', 'kxu-bar'), 'i');
     installing = true;
-    invoke('update_install', {}).then(function () {
-      installing = false;
-      line.textContent = 'Η εφαρμογή ξανανοίγει…';
-    }, function (e) {
-      installing = false;
-      var f = updateCard();
-      part(f, 'b', '', 'Η ενημέρωση δεν έγινε');
-      part(f, 'p', 'bad', errText(e));
-      part(f, 'p', '', 'Μπορείτε να κατεβάσετε τη νέα έκδοση από το ' + DOWNLOAD.replace(/^[a-z][\w+.-]*:\/\//i, '') + '.');
-      buttons(f, [['Κλείσιμο', closeCard], ['Σελίδα λήψης', function () {
-        openPage(DOWNLOAD);
-        closeCard();
-      }, 'kxu-ok']]);
-    });
+    invoke('update_install', {}).then(
+      function () {
+        installing = false;
+        line.textContent = 'Η εφαρμογή ξανανοίγει…';
+      },
+      function (e) {
+        installing = false;
+        var f = updateCard();
+        part(f, 'b', '', 'Η ενημέρωση δεν έγινε');
+        part(f, 'p', 'bad', errText(e));
+        part(
+          f,
+          'p',
+          '',
+          'Μπορείτε να κατεβάσετε τη νέα έκδοση από το ' + DOWNLOAD.replace(/^[a-z][\w+.-]*:\/\//i, '') + '.',
+        );
+        buttons(f, [
+          ['Κλείσιμο', closeCard],
+          [
+            'Σελίδα λήψης',
+            function () {
+              openPage(DOWNLOAD);
+              closeCard();
+            },
+            'kxu-ok',
+          ],
+        ]);
+      },
+    );
   }
 
   function updateProgress(got, total) {
     if (!bar || !status) return;
     if (total != null) {
-      var p = Math.min(100, Math.round(got * 100 / (total || 1)));
+      var p = Math.min(100, Math.round((got * 100) / (total || 1)));
       bar.style.width = p + '%';
       status.textContent = p < 100 ? 'Κατεβαίνει… ' + p + '%' : 'Εγκαθίσταται…';
     } else {
@@ -559,21 +653,26 @@
     // An installation under way keeps its card: an offer arriving now would replace its progress.
     if (checking || installing) return;
     checking = true;
-    invoke('update_check', { auto: !manual }).then(function (offer) {
-      checking = false;
-      if (offer == null) {
-        if (manual) {
-          message('Έχετε την τελευταία έκδοση του ' + (APP.title || 'προγράμματος') + ' (' + (APP.version || '') + ').');
+    invoke('update_check', { auto: !manual }).then(
+      function (offer) {
+        checking = false;
+        if (offer == null) {
+          if (manual) {
+            message(
+              'Έχετε την τελευταία έκδοση του ' + (APP.title || 'προγράμματος') + ' (' + (APP.version || '') + ').',
+            );
+          }
+          return;
         }
-        return;
-      }
-      showOffer(offer[0], offer[1]);
-    }, function (e) {
-      checking = false;
-      if (manual) {
-        message('Ο έλεγχος για ενημερώσεις δεν έγινε. Είστε συνδεδεμένοι στο internet;\n\n' + errText(e));
-      }
-    });
+        showOffer(offer[0], offer[1]);
+      },
+      function (e) {
+        checking = false;
+        if (manual) {
+          message('Ο έλεγχος για ενημερώσεις δεν έγινε. Είστε συνδεδεμένοι στο internet;\n\n' + errText(e));
+        }
+      },
+    );
   }
   window.__kxDesktop = {
     toSite: toSite,

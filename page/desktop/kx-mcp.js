@@ -11,9 +11,13 @@
   // road of a share link, so that a document and a link open exactly alike.
 
   var LABEL = {};
-  (window.VIEWS || []).forEach(function (v) { LABEL[v[0]] = v[1]; });
+  (window.VIEWS || []).forEach(function (v) {
+    LABEL[v[0]] = v[1];
+  });
 
-  var has = function (o, k) { return !!o && Object.prototype.hasOwnProperty.call(o, k); };
+  var has = function (o, k) {
+    return !!o && Object.prototype.hasOwnProperty.call(o, k);
+  };
 
   K.file({
     save: function () {
@@ -35,7 +39,9 @@
     },
     open: function (data) {
       var snap = window.Share.doc(data, APP.slug);
-      return window.Share.pack(snap).then(function (text) { return window.Route.go(text); });
+      return window.Share.pack(snap).then(function (text) {
+        return window.Route.go(text);
+      });
     },
   });
 
@@ -132,19 +138,27 @@
       var main = document.querySelector('main');
       var head = document.createElement('header');
       head.id = 'kxPdfHead';
-      head.innerHTML = '<h1>' + esc('Vintrelle · ' + bench) + '</h1><p>' +
-        esc((grade ? grade + ' · ' : '') + date + ' · ' + site) + '</p>';
+      head.innerHTML =
+        '<h1>' +
+        esc('Vintrelle · ' + bench) +
+        '</h1><p>' +
+        esc((grade ? grade + ' · ' : '') + date + ' · ' + site) +
+        '</p>';
       main.insertBefore(head, main.firstChild);
       var root = document.documentElement;
       var title = document.title;
       root.classList.add('kx-pdf');
       document.title = 'Vintrelle, ' + bench;
-      addEventListener('afterprint', function () {
-        head.remove();
-        restoreCanvases();
-        root.classList.remove('kx-pdf');
-        document.title = title;
-      }, { once: true });
+      addEventListener(
+        'afterprint',
+        function () {
+          head.remove();
+          restoreCanvases();
+          root.classList.remove('kx-pdf');
+          document.title = title;
+        },
+        { once: true },
+      );
       window.print();
     },
   });

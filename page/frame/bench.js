@@ -2,12 +2,14 @@
 // A bench reached through its interface global reads null and ignores a set until that global exists;
 // the two benches without an interface object register their accessors with Bench.reg.
 
-const ui = name => (typeof window !== 'undefined' ? window[name] : undefined);
+const ui = (name) => (typeof window !== 'undefined' ? window[name] : undefined);
 
 function via(name, get = 'get', set = 'set') {
   return {
     get: () => ui(name)?.[get]?.() ?? null,
-    set: r => { ui(name)?.[set]?.(r); },
+    set: (r) => {
+      ui(name)?.[set]?.(r);
+    },
     has: () => !!ui(name),
   };
 }
@@ -36,10 +38,18 @@ function entry(id) {
 
 export const Bench = {
   GS,
-  get(id) { return entry(id).get(); },
-  set(id, record) { entry(id).set(record); },
+  get(id) {
+    return entry(id).get();
+  },
+  set(id, record) {
+    entry(id).set(record);
+  },
   /** For benches without an interface object (isorropia, kafsi): how the registry reads and writes them. */
-  reg(id, get, set) { Object.assign(entry(id), { get, set, has: () => true }); },
+  reg(id, get, set) {
+    Object.assign(entry(id), { get, set, has: () => true });
+  },
   /** Whether this build has the bench: its interface object exists, or it registered itself. */
-  has(id) { return Object.hasOwn(GS, id) && GS[id].has(); },
+  has(id) {
+    return Object.hasOwn(GS, id) && GS[id].has();
+  },
 };

@@ -7,14 +7,22 @@ const DEEP = /^#\/(b|g|l1|l2|l3)(?:\/([a-z]+))?$/;
 let current = 'g';
 
 function store(id) {
-  try { localStorage.setItem(KEY, id); } catch { /* the grade then lasts for this page only */ }
+  try {
+    localStorage.setItem(KEY, id);
+  } catch {
+    /* the grade then lasts for this page only */
+  }
 }
 
 export const Level = {
   CFG,
   fn: [],
-  get id() { return current; },
-  get c() { return CFG[current]; },
+  get id() {
+    return current;
+  },
+  get c() {
+    return CFG[current];
+  },
 
   /** Makes a grade current and runs every listener, also when the grade is unchanged. */
   set(id) {
@@ -39,11 +47,17 @@ function atLoad() {
   try {
     const saved = localStorage.getItem(KEY);
     if (saved && Object.hasOwn(CFG, saved)) current = saved;
-  } catch { /* unreadable storage: keep the default */ }
+  } catch {
+    /* unreadable storage: keep the default */
+  }
   const deep = Level.parseHash(location.hash);
   if (!deep) return;
   current = deep[0];
   store(current);
-  try { history.replaceState(history.state, '', '#' + deep[1]); } catch { /* keep the fragment */ }
+  try {
+    history.replaceState(history.state, '', '#' + deep[1]);
+  } catch {
+    /* keep the fragment */
+  }
 }
 atLoad();

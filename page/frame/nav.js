@@ -4,11 +4,18 @@ import { CFG, VIEWS, BENCH_IDS } from './grades.js';
 import { Bench } from './bench.js';
 
 const LABEL = Object.fromEntries(VIEWS);
-const $ = id => document.getElementById(id);
-const ui = name => window[name];
+const $ = (id) => document.getElementById(id);
+const ui = (name) => window[name];
 
 // Benches whose interface redraws itself through show() when it becomes visible.
-const SHOWS = { aeria: 'GasUI', thermo: 'HeatUI', meigma: 'MixUI', atomo: 'AtomUI', solvo: 'SolveUI', organiki: 'OrgUI' };
+const SHOWS = {
+  aeria: 'GasUI',
+  thermo: 'HeatUI',
+  meigma: 'MixUI',
+  atomo: 'AtomUI',
+  solvo: 'SolveUI',
+  organiki: 'OrgUI',
+};
 
 /** The last step of every navigation. Benches without an interface object hook in here. */
 export const ShowHook = {
@@ -89,7 +96,7 @@ export function Nav() {
   }
   Nav.v = shown;
 
-  if (bar) bar.replaceChildren(...list.map(id => benchButton(id, id === shown)));
+  if (bar) bar.replaceChildren(...list.map((id) => benchButton(id, id === shown)));
 
   benchHooks(shown);
   ShowHook.show(shown);
@@ -112,7 +119,7 @@ function missing(shown, list) {
   p.textContent = `Ο πάγκος «${LABEL[shown]}» δεν υπάρχει σε αυτή την έκδοση του εργαστηρίου· σε αυτή την τάξη μπορείς να δουλέψεις στους πάγκους:`;
   const row = document.createElement('div');
   row.className = 'nobench-list';
-  for (const id of list.filter(b => b !== shown && Bench.has(b))) {
+  for (const id of list.filter((b) => b !== shown && Bench.has(b))) {
     const a = document.createElement('a');
     a.href = '#' + id;
     a.className = 'bb';
@@ -133,7 +140,7 @@ Nav.v = '';
 
 // The first of l3, l1, b that has the bench: where a bare bench fragment leads from a grade without it.
 function gradeWith(bench) {
-  return ['l3', 'l1', 'b'].find(g => CFG[g].bench.includes(bench));
+  return ['l3', 'l1', 'b'].find((g) => CFG[g].bench.includes(bench));
 }
 
 function foreignBench(frag) {
@@ -143,7 +150,11 @@ function foreignBench(frag) {
 function onHash() {
   const deep = Level.parseHash(location.hash);
   if (deep) {
-    try { history.replaceState(history.state, '', '#' + deep[1]); } catch { /* keep the fragment */ }
+    try {
+      history.replaceState(history.state, '', '#' + deep[1]);
+    } catch {
+      /* keep the fragment */
+    }
     if (deep[0] !== Level.id) Level.set(deep[0]);
     else Nav();
     return;
@@ -168,7 +179,7 @@ function gradeChanged() {
     const allowed = Level.c.baths;
     if (allowed && baths) {
       if (!allowed.includes(baths[y.i]?.[0])) {
-        const first = baths.findIndex(b => b[0] === allowed[0]);
+        const first = baths.findIndex((b) => b[0] === allowed[0]);
         if (first >= 0) y.i = first;
       }
     }

@@ -20,33 +20,41 @@ const FILES = [
 ];
 const PAGE_WAIT = 4000; // ms the network gets before the stored page is shown
 
-self.addEventListener('install', e => {
-  e.waitUntil((async () => {
-    const cache = await caches.open(CACHE);
-    await cache.addAll(FILES.map(f => new Request(f, { cache: 'reload' })));
-    await self.skipWaiting();
-  })());
+self.addEventListener('install', (e) => {
+  e.waitUntil(
+    (async () => {
+      const cache = await caches.open(CACHE);
+      await cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })));
+      await self.skipWaiting();
+    })(),
+  );
 });
 
-self.addEventListener('activate', e => {
-  e.waitUntil((async () => {
-    for (const name of await caches.keys()) {
-      if (name.startsWith('vintrelle-') && name !== CACHE) await caches.delete(name);
-    }
-    await self.clients.claim();
-  })());
+self.addEventListener('activate', (e) => {
+  e.waitUntil(
+    (async () => {
+      for (const name of await caches.keys()) {
+        if (name.startsWith('vintrelle-') && name !== CACHE) await caches.delete(name);
+      }
+      await self.clients.claim();
+    })(),
+  );
 });
 
 function page(e) {
   const net = fetch(e.request);
   // Stored also when it arrives after the stored page was already shown.
-  e.waitUntil(net.then(async res => {
-    if (!res.ok) return;
-    const copy = res.clone();
-    await (await caches.open(CACHE)).put('./', copy);
-  }).catch(() => {}));
+  e.waitUntil(
+    net
+      .then(async (res) => {
+        if (!res.ok) return;
+        const copy = res.clone();
+        await (await caches.open(CACHE)).put('./', copy);
+      })
+      .catch(() => {}),
+  );
   return (async () => {
-    const late = new Promise(resolve => setTimeout(resolve, PAGE_WAIT, null));
+    const late = new Promise((resolve) => setTimeout(resolve, PAGE_WAIT, null));
     const first = await Promise.race([net.catch(() => null), late]);
     if (first) return first;
     const stored = await caches.match('./', { cacheName: CACHE, ignoreSearch: true });
@@ -63,7 +71,7 @@ async function asset(req) {
   return res;
 }
 
-self.addEventListener('fetch', e => {
+self.addEventListener('fetch', (e) => {
   const req = e.request;
   if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
   if (req.mode === 'navigate') e.respondWith(page(e));

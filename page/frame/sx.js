@@ -28,12 +28,20 @@ export function setupFades() {
   document.addEventListener('transitionend', all);
   // Class changes are left out: the fades themselves change classes.
   new MutationObserver(all).observe(document.body, {
-    childList: true, subtree: true, characterData: true, attributes: true, attributeFilter: ['hidden', 'style'],
+    childList: true,
+    subtree: true,
+    characterData: true,
+    attributes: true,
+    attributeFilter: ['hidden', 'style'],
   });
-  document.addEventListener('scroll', e => {
-    const row = e.target;
-    if (row instanceof Element && row.matches(SX)) fade(row);
-  }, { capture: true, passive: true });
+  document.addEventListener(
+    'scroll',
+    (e) => {
+      const row = e.target;
+      if (row instanceof Element && row.matches(SX)) fade(row);
+    },
+    { capture: true, passive: true },
+  );
   all();
 }
 

@@ -18,13 +18,17 @@
     try {
       var v = localStorage.getItem(KEY);
       return valid(v) ? v : 'notebook';
-    } catch (e) { return 'notebook'; }
+    } catch (e) {
+      return 'notebook';
+    }
   }
   var forced = null;
   try {
     var q = new URLSearchParams(location.search).get('look');
     if (valid(q)) forced = q;
-  } catch (e) { /* no query support: no forced look */ }
+  } catch (e) {
+    /* no query support: no forced look */
+  }
   var current = forced || stored();
 
   function apply(id) {
@@ -48,8 +52,10 @@
     if (e.key === KEY || e.key === null) apply(stored());
   });
 
-  var PALETTE = '<svg viewBox="0 0 24 24" aria-hidden="true" width="18" height="18"><path d="M12 3a9 9 0 1 0 0 18c1.1 0 1.7-.8 1.7-1.6 0-.9-.7-1.3-.7-2.1 0-.9.7-1.5 1.6-1.5H17a4 4 0 0 0 4-4C21 6.8 17 3 12 3Z" fill="none" stroke="currentColor" stroke-width="2"/><circle cx="7.5" cy="11" r="1.4" fill="currentColor"/><circle cx="10" cy="7" r="1.4" fill="currentColor"/><circle cx="14.5" cy="7" r="1.4" fill="currentColor"/></svg>';
-  var menu = null, owner = null;
+  var PALETTE =
+    '<svg viewBox="0 0 24 24" aria-hidden="true" width="18" height="18"><path d="M12 3a9 9 0 1 0 0 18c1.1 0 1.7-.8 1.7-1.6 0-.9-.7-1.3-.7-2.1 0-.9.7-1.5 1.6-1.5H17a4 4 0 0 0 4-4C21 6.8 17 3 12 3Z" fill="none" stroke="currentColor" stroke-width="2"/><circle cx="7.5" cy="11" r="1.4" fill="currentColor"/><circle cx="10" cy="7" r="1.4" fill="currentColor"/><circle cx="14.5" cy="7" r="1.4" fill="currentColor"/></svg>';
+  var menu = null,
+    owner = null;
 
   function close(refocus) {
     if (!menu) return;
@@ -62,7 +68,9 @@
     removeEventListener('scroll', onAway, true);
     document.removeEventListener('pointerdown', onPress, true);
   }
-  function onAway() { close(false); }
+  function onAway() {
+    close(false);
+  }
   function onPress(e) {
     if (menu && !menu.contains(e.target) && !(owner && owner.contains(e.target))) close(false);
   }
@@ -73,7 +81,7 @@
     var left = r.right - w;
     left = Math.max(8, Math.min(left, vw - 8 - w));
     menu.style.left = left + 'px';
-    menu.style.top = (r.bottom + 8) + 'px';
+    menu.style.top = r.bottom + 8 + 'px';
   }
   function open(btn) {
     close(false);
@@ -109,7 +117,11 @@
       ck.textContent = '✓';
       it.append(sw, nm, ck);
       it.addEventListener('click', function () {
-        try { localStorage.setItem(KEY, look.id); } catch (e) { /* the look then lasts for this page */ }
+        try {
+          localStorage.setItem(KEY, look.id);
+        } catch (e) {
+          /* the look then lasts for this page */
+        }
         forced = null;
         apply(look.id);
         close(true);
@@ -134,11 +146,23 @@
   function onKey(e) {
     var items = Array.prototype.slice.call(menu.querySelectorAll('[role="menuitemradio"]'));
     var i = items.indexOf(document.activeElement);
-    if (e.key === 'Escape') { e.preventDefault(); e.stopPropagation(); close(true); }
-    else if (e.key === 'ArrowDown' || e.key === 'ArrowRight') { e.preventDefault(); items[(i + 1) % items.length].focus(); }
-    else if (e.key === 'ArrowUp' || e.key === 'ArrowLeft') { e.preventDefault(); items[(i - 1 + items.length) % items.length].focus(); }
-    else if (e.key === 'Home') { e.preventDefault(); items[0].focus(); }
-    else if (e.key === 'End') { e.preventDefault(); items[items.length - 1].focus(); }
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      e.stopPropagation();
+      close(true);
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowRight') {
+      e.preventDefault();
+      items[(i + 1) % items.length].focus();
+    } else if (e.key === 'ArrowUp' || e.key === 'ArrowLeft') {
+      e.preventDefault();
+      items[(i - 1 + items.length) % items.length].focus();
+    } else if (e.key === 'Home') {
+      e.preventDefault();
+      items[0].focus();
+    } else if (e.key === 'End') {
+      e.preventDefault();
+      items[items.length - 1].focus();
+    }
     // Focus goes back to the button first, so that the browser's own Tab moves on from there
     // instead of from the removed menu (which would restart at the top of the page).
     else if (e.key === 'Tab') close(true);

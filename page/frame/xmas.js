@@ -11,7 +11,11 @@
   }
   function active(date, search) {
     var q = null;
-    try { q = new URLSearchParams(search).get('xmas'); } catch (e) { /* no query support */ }
+    try {
+      q = new URLSearchParams(search).get('xmas');
+    } catch (e) {
+      /* no query support */
+    }
     if (q === '1') return true;
     if (q === '0') return false;
     return season(date);
@@ -27,12 +31,18 @@
     var height = top + sag + (narrow ? 24 : 30);
     var cy = top + 2 * sag;
     var k = Math.max(3, Math.round(seg / 52));
-    var segs = [], bulbs = [], hooks = [], c = 0;
+    var segs = [],
+      bulbs = [],
+      hooks = [],
+      c = 0;
     for (var i = 0; i < n; i++) {
-      var x0 = i * seg, x1 = x0 + seg, cx = x0 + seg / 2;
+      var x0 = i * seg,
+        x1 = x0 + seg,
+        cx = x0 + seg / 2;
       segs.push({ x0: x0, x1: x1, cx: cx, cy: cy, y: top });
       for (var j = 1; j <= k; j++) {
-        var t = j / (k + 1), u = 1 - t;
+        var t = j / (k + 1),
+          u = 1 - t;
         bulbs.push({
           x: u * u * x0 + 2 * u * t * cx + t * t * x1,
           y: u * u * top + 2 * u * t * cy + t * t * top,
@@ -68,10 +78,15 @@
     box.setAttribute('aria-hidden', 'true');
     var svg = el('svg', { width: W, height: g.height, viewBox: '0 0 ' + W + ' ' + g.height });
     g.segs.forEach(function (s) {
-      svg.appendChild(el('path', { class: 'x-wire', d: 'M' + s.x0 + ' ' + s.y + 'Q' + s.cx + ' ' + s.cy + ' ' + s.x1 + ' ' + s.y }));
+      svg.appendChild(
+        el('path', { class: 'x-wire', d: 'M' + s.x0 + ' ' + s.y + 'Q' + s.cx + ' ' + s.cy + ' ' + s.x1 + ' ' + s.y }),
+      );
     });
     g.bulbs.forEach(function (b) {
-      var gr = el('g', { class: 'x-bulb', transform: 'translate(' + b.x.toFixed(2) + ' ' + b.y.toFixed(2) + ') rotate(' + b.rot.toFixed(2) + ')' });
+      var gr = el('g', {
+        class: 'x-bulb',
+        transform: 'translate(' + b.x.toFixed(2) + ' ' + b.y.toFixed(2) + ') rotate(' + b.rot.toFixed(2) + ')',
+      });
       gr.appendChild(el('rect', { x: -2.5, y: 0, width: 5, height: 4, rx: 1, class: 'x-cap' }));
       gr.appendChild(el('ellipse', { cx: 0, cy: 10, rx: 5, ry: 7, fill: b.colour }));
       svg.appendChild(gr);
@@ -91,7 +106,8 @@
       var hat = document.createElement('span');
       hat.className = 'x-hat';
       hat.setAttribute('aria-hidden', 'true');
-      hat.innerHTML = '<svg viewBox="0 0 34 34"><path d="M4 27C9 17 15 8 26 5c-2 6-1 13 3 20Z" fill="#d62f2f"/><circle cx="27" cy="5" r="3.6" fill="#fff" stroke="#b9bfcc" stroke-width="1"/><rect x="2" y="24" width="29" height="7" rx="3.5" fill="#fff" stroke="#b9bfcc" stroke-width="1"/></svg>';
+      hat.innerHTML =
+        '<svg viewBox="0 0 34 34"><path d="M4 27C9 17 15 8 26 5c-2 6-1 13 3 20Z" fill="#d62f2f"/><circle cx="27" cy="5" r="3.6" fill="#fff" stroke="#b9bfcc" stroke-width="1"/><rect x="2" y="24" width="29" height="7" rx="3.5" fill="#fff" stroke="#b9bfcc" stroke-width="1"/></svg>';
       links[i].appendChild(hat);
     }
   }
@@ -102,7 +118,8 @@
   document.documentElement.classList.add('xmas');
   hats();
   draw();
-  var timer = 0, lastW = 0;
+  var timer = 0,
+    lastW = 0;
   addEventListener('resize', function () {
     clearTimeout(timer);
     timer = setTimeout(draw, 150);

@@ -142,9 +142,10 @@ function cell(a, b) {
   const red = ionC + PLUS + coef(nC) + ELECTRON + ARROW + ca.m;
   const kA = coef(e / nA);
   const kC = coef(e / nC);
-  const tot = an.m === ca.m
-    ? ionC + ' (πυκνό διάλυμα)' + ARROW + ionA + ' (αραιό διάλυμα)'
-    : kA + an.m + PLUS + kC + ionC + ARROW + kA + ionA + PLUS + kC + ca.m;
+  const tot =
+    an.m === ca.m
+      ? ionC + ' (πυκνό διάλυμα)' + ARROW + ionA + ' (αραιό διάλυμα)'
+      : kA + an.m + PLUS + kC + ionC + ARROW + kA + ionA + PLUS + kC + ca.m;
   const E = Math.abs(Ea - Eb);
   return {
     E,
@@ -210,7 +211,11 @@ function presentIn(st) {
   return (/** @type {string} */ x) => (st.T[x] || 0) > PRESENT;
 }
 
-const HALIDES = /** @type {const} */ ([['I', 0.54], ['Br', 1.09], ['Cl', 1.36]]);
+const HALIDES = /** @type {const} */ ([
+  ['I', 0.54],
+  ['Br', 1.09],
+  ['Cl', 1.36],
+]);
 const CATHODE_METALS = ['Ag', 'Cu', 'Pb', 'Fe', 'Zn'];
 /** Zinc deposits although hydrogen is below it: hydrogen's overpotential on zinc is this much higher. */
 const ZN_BONUS = 0.25;
@@ -306,7 +311,9 @@ function term(/** @type {string} */ id, /** @type {number} */ k) {
   return coef(k) + show(id) + (Vintrix.SP[id].kind === 'g' ? '↑' : '');
 }
 const terms = (/** @type {Record<string, number>} */ side) =>
-  Object.keys(side).map((id) => term(id, side[id])).join(PLUS);
+  Object.keys(side)
+    .map((id) => term(id, side[id]))
+    .join(PLUS);
 
 /**
  * Whether a reaction (species id → coefficient, reactants negative) keeps charge and every element.
@@ -400,7 +407,7 @@ function electronsFor(st, cur, left) {
   const cs = cathodeSpecies(cur.c.k);
   const as = anodeSpecies(cur.a.k);
   const cFull = cs ? (st.T[cs] || 0) * cur.c.n : Infinity;
-  const aFull = as ? ((as === 'Fe2' ? 1 : 0.5) * (st.T[as] || 0)) * cur.a.n : Infinity;
+  const aFull = as ? (as === 'Fe2' ? 1 : 0.5) * (st.T[as] || 0) * cur.a.n : Infinity;
   if (cs) e = Math.min(e, Math.max(MIN_E, 0.5 * cFull));
   if (as) e = Math.min(e, Math.max(MIN_E, 0.5 * aFull));
   return Math.min(e, cFull, aFull);

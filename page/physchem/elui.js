@@ -15,10 +15,18 @@ const BATH_V = 0.15;
 const LAMP = 10;
 
 const CHANGED = 'Στη διάρκεια της ηλεκτρόλυσης άλλαξε αυτό που γίνεται στα ηλεκτρόδια: δες τις νέες εξισώσεις.';
-const FAILED = 'Ο υπολογισμός της ισορροπίας στο διάλυμα δεν συγκλίνει: η ηλεκτρόλυση σταμάτησε εδώ και κρατήθηκε η τελευταία σωστή κατάσταση.';
+const FAILED =
+  'Ο υπολογισμός της ισορροπίας στο διάλυμα δεν συγκλίνει: η ηλεκτρόλυση σταμάτησε εδώ και κρατήθηκε η τελευταία σωστή κατάσταση.';
 
 /** The battery bench's record. */
-const G = { a: { m: 'Zn', c: 1 }, b: { m: 'Cu', c: 1 }, A: Electro.half('Zn', 1), B: Electro.half('Cu', 1), t: 0, q: 0 };
+const G = {
+  a: { m: 'Zn', c: 1 },
+  b: { m: 'Cu', c: 1 },
+  A: Electro.half('Zn', 1),
+  B: Electro.half('Cu', 1),
+  t: 0,
+  q: 0,
+};
 /** The electrolysis bench's record (st, r poured on first use). */
 /** @type {any} */
 const Y = { i: 0, an: 'C', U: 9, ind: false, st: null, r: null, out: {}, q: 0, t: 0, msg: '' };
@@ -45,7 +53,11 @@ const allowed = () => Level.c && Level.c.baths;
 function restrict() {
   const list = allowed();
   if (!list) return;
-  if (!list.includes(Electro.BATHS[Y.i][0])) Y.i = Math.max(0, Electro.BATHS.findIndex((b) => b[0] === list[0]));
+  if (!list.includes(Electro.BATHS[Y.i][0]))
+    Y.i = Math.max(
+      0,
+      Electro.BATHS.findIndex((b) => b[0] === list[0]),
+    );
   Y.an = 'C';
   Y.U = 9;
   Y.ind = false;
@@ -68,7 +80,9 @@ function fresh() {
   setDrops();
 }
 
-const ensureY = () => { if (!Y.st) fresh(); };
+const ensureY = () => {
+  if (!Y.st) fresh();
+};
 
 function drawG() {
   if (galRoot) drawGal(galRoot, G);

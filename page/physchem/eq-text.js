@@ -1,6 +1,6 @@
 // Number texts and graph helpers of the gas-equilibrium bench: pure, so that they are tested alone.
 
-const SUP = { '0': '⁰', '1': '¹', '2': '²', '3': '³', '4': '⁴', '5': '⁵', '6': '⁶', '7': '⁷', '8': '⁸', '9': '⁹', '-': '⁻' };
+const SUP = { 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹', '-': '⁻' };
 
 /** Fixed decimals with the decimal comma and the true minus sign. */
 export const dec = (x, d) => x.toFixed(d).replace('.', ',').replace('-', '−');
@@ -14,8 +14,11 @@ export function numText(x) {
   let e = Math.floor(Math.log10(a));
   let m = x / 10 ** e;
   // 9.96 would print as "10,0": carry into the exponent instead.
-  if (Math.abs(Math.round(m * 10)) >= 100) { e += 1; m = x / 10 ** e; }
-  return dec(m, 1) + '·10' + String(e).replace(/[0-9-]/g, c => SUP[c]);
+  if (Math.abs(Math.round(m * 10)) >= 100) {
+    e += 1;
+    m = x / 10 ** e;
+  }
+  return dec(m, 1) + '·10' + String(e).replace(/[0-9-]/g, (c) => SUP[c]);
 }
 
 /** Grid step for a range: 2, 1 or 0.5 times the power of ten below it. */
@@ -40,4 +43,3 @@ export function spread(ys, gap, top, bottom) {
   }
   return out;
 }
-

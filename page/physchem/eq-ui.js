@@ -15,23 +15,48 @@ const CAP = 0.06; // at most this much real time counts for one frame, so a stal
 const NS = 'http://www.w3.org/2000/svg';
 
 const COLOR = {
-  H2: '#8E97AB', I2: '#7B3FA0', HI: '#1E9E7A', FeSCN: '#C0192B',
-  N2: '#3D6EA8', NH3: '#D98B1E', N2O4: '#D4B22E', NO2: '#9A3F17',
-  CO: '#C2571A', H2O: '#2E9BD6', CO2: '#5F9E3A', Fe: '#D98A1E', SCN: '#8C949C',
+  H2: '#8E97AB',
+  I2: '#7B3FA0',
+  HI: '#1E9E7A',
+  FeSCN: '#C0192B',
+  N2: '#3D6EA8',
+  NH3: '#D98B1E',
+  N2O4: '#D4B22E',
+  NO2: '#9A3F17',
+  CO: '#C2571A',
+  H2O: '#2E9BD6',
+  CO2: '#5F9E3A',
+  Fe: '#D98A1E',
+  SCN: '#8C949C',
 };
-const SUB = { '0': '₀', '1': '₁', '2': '₂', '3': '₃', '4': '₄', '5': '₅', '6': '₆', '7': '₇', '8': '₈', '9': '₉' };
+const SUB = { 0: '₀', 1: '₁', 2: '₂', 3: '₃', 4: '₄', 5: '₅', 6: '₆', 7: '₇', 8: '₈', 9: '₉' };
 const ION = { Fe: 'Fe³⁺', SCN: 'SCN⁻', FeSCN: 'FeSCN²⁺' };
 
-const formula = sp => ION[sp] ?? sp.replace(/\d/g, d => SUB[d]);
-const species = id => [...Object.keys(SYS[id].L), ...Object.keys(SYS[id].R)];
+const formula = (sp) => ION[sp] ?? sp.replace(/\d/g, (d) => SUB[d]);
+const species = (id) => [...Object.keys(SYS[id].L), ...Object.keys(SYS[id].R)];
 
-const sideText = side => Object.entries(side).map(([k, c]) => (c === 1 ? '' : c + ' ') + formula(k)).join(' + ');
-const reactionText = id => sideText(SYS[id].L) + ' ⇌ ' + sideText(SYS[id].R);
+const sideText = (side) =>
+  Object.entries(side)
+    .map(([k, c]) => (c === 1 ? '' : c + ' ') + formula(k))
+    .join(' + ');
+const reactionText = (id) => sideText(SYS[id].L) + ' ⇌ ' + sideText(SYS[id].R);
 
 /** The bench record: see the state of the bench in the module's description. */
 export const E = {
-  id: 'nh3', st: null, cur: null, from: null, to: null, prev: null, seg: [], t: 0, t0: 0, lt: 0, raf: 0,
-  last: '', why: '', info: null,
+  id: 'nh3',
+  st: null,
+  cur: null,
+  from: null,
+  to: null,
+  prev: null,
+  seg: [],
+  t: 0,
+  t0: 0,
+  lt: 0,
+  raf: 0,
+  last: '',
+  why: '',
+  info: null,
 };
 
 let root = null;
@@ -90,7 +115,10 @@ export function eqInit(id = E.id) {
   E.to = null;
   E.prev = null;
   E.info = null;
-  E.seg = [[0, E.st], [SEG / 2, E.st]];
+  E.seg = [
+    [0, E.st],
+    [SEG / 2, E.st],
+  ];
   E.t = SEG / 2;
   E.t0 = E.t;
   E.lt = 0;
@@ -101,8 +129,9 @@ export function eqInit(id = E.id) {
   tick();
 }
 
-const shiftWord = dir => (dir > 0 ? 'δεξιά' : 'αριστερά');
-const shift = dir => (dir ? `Η ισορροπία μετατοπίζεται προς τα ${shiftWord(dir)}.` : 'Η ισορροπία δεν μετατοπίζεται.');
+const shiftWord = (dir) => (dir > 0 ? 'δεξιά' : 'αριστερά');
+const shift = (dir) =>
+  dir ? `Η ισορροπία μετατοπίζεται προς τα ${shiftWord(dir)}.` : 'Η ισορροπία δεν μετατοπίζεται.';
 
 function why(a, info, sys) {
   const d = info.dir;
@@ -114,21 +143,28 @@ function why(a, info, sys) {
     return `Αφαίρεσες το 60 % του ${formula(a.sp)}. ${shift(d)} Έτσι αναπληρώνεται ένα μέρος από ό,τι έφυγε.`;
   }
   if (a.k === 'V' && aq) {
-    return `Αραίωσες το διάλυμα στον διπλάσιο όγκο, οπότε όλες οι συγκεντρώσεις έγιναν οι μισές. ${shift(d)}` +
-      (d ? ' Προς εκεί τα σωματίδια στο διάλυμα είναι περισσότερα.' : '');
+    return (
+      `Αραίωσες το διάλυμα στον διπλάσιο όγκο, οπότε όλες οι συγκεντρώσεις έγιναν οι μισές. ${shift(d)}` +
+      (d ? ' Προς εκεί τα σωματίδια στο διάλυμα είναι περισσότερα.' : '')
+    );
   }
   if (a.k === 'V') {
     const up = a.f > 1;
     const first = up ? 'Αύξησες τον όγκο, οπότε μειώθηκε η πίεση.' : 'Μείωσες τον όγκο, οπότε αυξήθηκε η πίεση.';
-    const more = Equilibrium.dn(sys) !== 0
-      ? ' Προς εκεί τα mol των αερίων είναι ' + (up ? 'περισσότερα' : 'λιγότερα') + '.'
-      : ' Τα mol των αερίων είναι ίσα και στις δύο πλευρές, οπότε η πίεση δεν ευνοεί καμία κατεύθυνση.';
+    const more =
+      Equilibrium.dn(sys) !== 0
+        ? ' Προς εκεί τα mol των αερίων είναι ' + (up ? 'περισσότερα' : 'λιγότερα') + '.'
+        : ' Τα mol των αερίων είναι ίσα και στις δύο πλευρές, οπότε η πίεση δεν ευνοεί καμία κατεύθυνση.';
     return `${first} ${shift(d)}${more}`;
   }
   if (a.k === 'T') {
     const up = a.t > info.from;
-    return `${up ? 'Αύξησες' : 'Μείωσες'} τη θερμοκρασία στους ${a.t} °C. ${shift(d)}` +
-      (up ? ' Ευνοείται η ενδόθερμη κατεύθυνση, που απορροφά θερμότητα.' : ' Ευνοείται η εξώθερμη κατεύθυνση, που ελευθερώνει θερμότητα.');
+    return (
+      `${up ? 'Αύξησες' : 'Μείωσες'} τη θερμοκρασία στους ${a.t} °C. ${shift(d)}` +
+      (up
+        ? ' Ευνοείται η ενδόθερμη κατεύθυνση, που απορροφά θερμότητα.'
+        : ' Ευνοείται η εξώθερμη κατεύθυνση, που ελευθερώνει θερμότητα.')
+    );
   }
   if (a.k === 'cat') {
     return 'Πρόσθεσες καταλύτη. Η ισορροπία δεν μετατοπίζεται και οι ποσότητες μένουν ίδιες. Επιταχύνει εξίσου και τις δύο αντιδράσεις, οπότε μόνο φτάνουμε πιο γρήγορα στην ισορροπία.';
@@ -138,21 +174,26 @@ function why(a, info, sys) {
 
 function compare(info) {
   const sign = info.dir > 0 ? '<' : info.dir < 0 ? '>' : '=';
-  const then = info.dir > 0
-    ? 'η αντίδραση προχωρά προς τα δεξιά, ώσπου να γίνει Q = K.'
-    : info.dir < 0
-      ? 'η αντίδραση προχωρά προς τα αριστερά, ώσπου να γίνει Q = K.'
-      : 'το σύστημα είναι ήδη σε ισορροπία.';
+  const then =
+    info.dir > 0
+      ? 'η αντίδραση προχωρά προς τα δεξιά, ώσπου να γίνει Q = K.'
+      : info.dir < 0
+        ? 'η αντίδραση προχωρά προς τα αριστερά, ώσπου να γίνει Q = K.'
+        : 'το σύστημα είναι ήδη σε ισορροπία.';
   return `<p class="eq-qk">Q = ${numText(info.Q)} ${sign} K = ${numText(info.K)}: ${then}</p>`;
 }
 
 function table(id, before, after, eq) {
   const c = (st, k) => numText(Math.max(1e-12, st.n[k] / st.V));
-  const rows = species(id).map(k =>
-    `<tr><th scope="row">[${formula(k)}]</th><td>${c(before, k)}</td><td>${c(after, k)}</td><td>${c(eq, k)}</td></tr>`);
-  return '<table class="eq-tab"><caption>Συγκεντρώσεις σε mol/L</caption><thead><tr><th scope="col"></th>' +
+  const rows = species(id).map(
+    (k) =>
+      `<tr><th scope="row">[${formula(k)}]</th><td>${c(before, k)}</td><td>${c(after, k)}</td><td>${c(eq, k)}</td></tr>`,
+  );
+  return (
+    '<table class="eq-tab"><caption>Συγκεντρώσεις σε mol/L</caption><thead><tr><th scope="col"></th>' +
     '<th scope="col">Πριν</th><th scope="col">Αμέσως μετά</th><th scope="col">Νέα ισορροπία</th></tr></thead>' +
-    `<tbody>${rows.join('')}</tbody></table>`;
+    `<tbody>${rows.join('')}</tbody></table>`
+  );
 }
 
 /** Applies one action: the vessel jumps to the disturbed state and relaxes to its new equilibrium. */
@@ -239,7 +280,10 @@ function el(tag, attrs = {}, parent) {
   return e;
 }
 
-const rnd = x => { const v = Math.sin(73.3 * x + 0.7) * 43758.5453; return v - Math.floor(v); };
+const rnd = (x) => {
+  const v = Math.sin(73.3 * x + 0.7) * 43758.5453;
+  return v - Math.floor(v);
+};
 
 function drawVessel() {
   const svg = els.pic;
@@ -252,21 +296,57 @@ function drawVessel() {
   const y0 = 22;
   const y1 = 128;
   if (s.aq) {
-    x0 = 130; x1 = 270;
-    el('path', { d: `M${x0 - 6} 12 L${x0} ${y1} Q${x0} 138 ${x0 + 10} 138 L${x1 - 10} 138 Q${x1} 138 ${x1} ${y1} L${x1 + 6} 12`, class: 'eq-glass' }, svg);
+    x0 = 130;
+    x1 = 270;
+    el(
+      'path',
+      {
+        d: `M${x0 - 6} 12 L${x0} ${y1} Q${x0} 138 ${x0 + 10} 138 L${x1 - 10} 138 Q${x1} 138 ${x1} ${y1} L${x1 + 6} 12`,
+        class: 'eq-glass',
+      },
+      svg,
+    );
     const c = st.n.FeSCN / st.V;
     el('rect', { x: x0 + 1, y: y0, width: x1 - x0 - 2, height: 138 - y0 - 1, fill: '#f7fbff', class: 'eq-in' }, svg);
-    el('rect', { x: x0 + 1, y: y0, width: x1 - x0 - 2, height: 138 - y0 - 1, fill: COLOR.FeSCN, 'fill-opacity': Math.min(0.85, 1300 * c), 'data-tint': 'FeSCN' }, svg);
+    el(
+      'rect',
+      {
+        x: x0 + 1,
+        y: y0,
+        width: x1 - x0 - 2,
+        height: 138 - y0 - 1,
+        fill: COLOR.FeSCN,
+        'fill-opacity': Math.min(0.85, 1300 * c),
+        'data-tint': 'FeSCN',
+      },
+      svg,
+    );
   } else {
     const f = Math.max(0.3, Math.min(1, (0.55 * st.V) / s.V));
     x0 = 40;
     x1 = 250 * f + 40;
     el('rect', { x: 30, y: 12, width: 340, height: 126, rx: 8, class: 'eq-cyl' }, svg);
-    el('rect', { x: x0 - 6, y: y0 - 6, width: x1 - x0 + 6, height: y1 - y0 + 12, fill: '#f7fbff', class: 'eq-in' }, svg);
+    el(
+      'rect',
+      { x: x0 - 6, y: y0 - 6, width: x1 - x0 + 6, height: y1 - y0 + 12, fill: '#f7fbff', class: 'eq-in' },
+      svg,
+    );
     const tint = E.id === 'hi' ? ['I2', 0.6, 5] : E.id === 'no2' ? ['NO2', 0.75, 9] : null;
     if (tint) {
       const c = st.n[tint[0]] / st.V;
-      el('rect', { x: x0 - 6, y: y0 - 6, width: x1 - x0 + 6, height: y1 - y0 + 12, fill: COLOR[tint[0]], 'fill-opacity': Math.min(tint[1], tint[2] * c), 'data-tint': tint[0] }, svg);
+      el(
+        'rect',
+        {
+          x: x0 - 6,
+          y: y0 - 6,
+          width: x1 - x0 + 6,
+          height: y1 - y0 + 12,
+          fill: COLOR[tint[0]],
+          'fill-opacity': Math.min(tint[1], tint[2] * c),
+          'data-tint': tint[0],
+        },
+        svg,
+      );
     }
     el('rect', { x: x1, y: 14, width: 12, height: 122, rx: 3, class: 'eq-piston', 'data-x': x1.toFixed(1) }, svg);
     el('rect', { x: x1 + 12, y: 70, width: 372 - x1 - 12, height: 10, class: 'eq-rod' }, svg);
@@ -311,8 +391,8 @@ function drawGraph() {
   let top = 0;
   for (const [, st] of pts) for (const k of sp) top = Math.max(top, (st.n[k] / st.V) * unit);
   const ymax = 1.12 * (top || 1);
-  const X = t => L + ((Math.max(t, left) - left) / WIN) * (Rr - L);
-  const Y = c => B - (c / ymax) * (B - T);
+  const X = (t) => L + ((Math.max(t, left) - left) / WIN) * (Rr - L);
+  const Y = (c) => B - (c / ymax) * (B - T);
   const step = gridStep(ymax);
   const grid = el('g', { class: 'eq-grid' }, svg);
   for (let v = 0; v <= ymax + 1e-12; v += step) {
@@ -330,7 +410,9 @@ function drawGraph() {
   el('line', { x1: L, x2: Rr, y1: B, y2: B, class: 'eq-axis' }, svg);
   const ends = [];
   for (const k of sp) {
-    const d = pts.map(([t, st], i) => (i ? 'L' : 'M') + X(t).toFixed(1) + ' ' + Y((st.n[k] / st.V) * unit).toFixed(1)).join(' ');
+    const d = pts
+      .map(([t, st], i) => (i ? 'L' : 'M') + X(t).toFixed(1) + ' ' + Y((st.n[k] / st.V) * unit).toFixed(1))
+      .join(' ');
     el('path', { d, stroke: COLOR[k], fill: 'none', 'stroke-width': 2.2, 'data-sp': k }, svg);
     const lastSt = pts.at(-1)[1];
     ends.push(Y((lastSt.n[k] / lastSt.V) * unit));
@@ -360,7 +442,9 @@ function drawButtons() {
     b.addEventListener('click', () => {
       doAct(a, tag);
       // The row is redrawn: keep the keyboard on the same action (or the first one still enabled).
-      const again = els.acts.querySelector(`[data-tag="${CSS.escape(tag)}"]:not(:disabled)`) || els.acts.querySelector('button:not(:disabled)');
+      const again =
+        els.acts.querySelector(`[data-tag="${CSS.escape(tag)}"]:not(:disabled)`) ||
+        els.acts.querySelector('button:not(:disabled)');
       again?.focus();
     });
     els.acts.appendChild(b);
@@ -378,8 +462,11 @@ function draw() {
     els.heat.textContent = `ΔH° = ${h > 0 ? '+' : h < 0 ? '−' : ''}${Math.abs(h)} kJ: προς τα δεξιά ${h < 0 ? 'εξώθερμη' : 'ενδόθερμη'}.`;
   }
   const base = E.to || E.st;
-  els.why.innerHTML = E.why + (E.info ? '' : `<p class="eq-qk">K = ${numText(Equilibrium.K(s, base.T))} στους ${base.T} °C.</p>`);
-  els.legend.innerHTML = species(E.id).map(k => `<span><i style="background:${COLOR[k]}"></i>${esc(formula(k))}</span>`).join('');
+  els.why.innerHTML =
+    E.why + (E.info ? '' : `<p class="eq-qk">K = ${numText(Equilibrium.K(s, base.T))} στους ${base.T} °C.</p>`);
+  els.legend.innerHTML = species(E.id)
+    .map((k) => `<span><i style="background:${COLOR[k]}"></i>${esc(formula(k))}</span>`)
+    .join('');
   drawButtons();
   drawMoving();
 }
@@ -440,21 +527,34 @@ function mount() {
     <div class="eq-why" aria-live="polite"></div>
     <div class="eq-row"><button type="button" class="eq-reset">Από την αρχή</button></div>`;
   root.appendChild(box);
-  const q = c => box.querySelector(c);
+  const q = (c) => box.querySelector(c);
   Object.assign(els, {
-    sys: q('.eq-sys'), rx: q('.eq-rx'), heat: q('.eq-heat'), pic: q('.eq-pic'), meters: q('.eq-meters'),
-    legend: q('.eq-legend'), acts: q('.eq-acts'), graph: q('.eq-graph'), why: q('.eq-why'),
+    sys: q('.eq-sys'),
+    rx: q('.eq-rx'),
+    heat: q('.eq-heat'),
+    pic: q('.eq-pic'),
+    meters: q('.eq-meters'),
+    legend: q('.eq-legend'),
+    acts: q('.eq-acts'),
+    graph: q('.eq-graph'),
+    why: q('.eq-why'),
   });
   for (const id of Object.keys(SYS)) {
     const b = document.createElement('button');
     b.type = 'button';
     b.dataset.id = id;
     b.textContent = SYS[id].name;
-    b.addEventListener('click', () => { eqInit(id); b.focus(); });
+    b.addEventListener('click', () => {
+      eqInit(id);
+      b.focus();
+    });
     els.sys.appendChild(b);
   }
   q('.eq-reset').addEventListener('click', () => eqInit());
-  if (typeof ResizeObserver === 'function') new ResizeObserver(() => { if (inited) drawGraph(); }).observe(els.graph);
+  if (typeof ResizeObserver === 'function')
+    new ResizeObserver(() => {
+      if (inited) drawGraph();
+    }).observe(els.graph);
 }
 
 /** What worksheet checks read of this bench. */
@@ -470,7 +570,7 @@ export const EqUI = {
 Bench.reg(
   'isorropia',
   () => ({ id: E.id }),
-  r => {
+  (r) => {
     if (!r || !Object.hasOwn(SYS, r.id)) return;
     E.id = r.id;
     if (root) eqInit(r.id);
@@ -478,7 +578,9 @@ Bench.reg(
   },
 );
 
-ShowHook.leave.push(b => { if (b !== 'isorropia') finish(); });
+ShowHook.leave.push((b) => {
+  if (b !== 'isorropia') finish();
+});
 ShowHook.on.isorropia = () => {
   mount();
   if (!inited) eqInit();

@@ -73,7 +73,7 @@ const SYS = {
   },
 };
 
-const row = sys => (typeof sys === 'string' ? SYS[sys] : sys);
+const row = (sys) => (typeof sys === 'string' ? SYS[sys] : sys);
 
 /** Stoichiometric numbers: reactants negative, products positive. */
 function nu(sys) {
@@ -91,12 +91,12 @@ function sum(sys, f) {
 }
 
 /** Change in moles of gas, Σν. */
-const dn = sys => sum(sys, () => 1);
+const dn = (sys) => sum(sys, () => 1);
 
 /** Standard reaction enthalpy in kJ (0 for the solution row, whose K is fixed). */
-const dH = sys => (row(sys).aq ? 0 : sum(sys, k => THERMO[k][0]));
+const dH = (sys) => (row(sys).aq ? 0 : sum(sys, (k) => THERMO[k][0]));
 
-const dS = sys => sum(sys, k => THERMO[k][1]);
+const dS = (sys) => sum(sys, (k) => THERMO[k][1]);
 
 /** Kc at t °C: ΔG° = ΔH° − TΔS°, Kp = e^(−ΔG°/RT), Kc = Kp·(RT)^(−Δn). */
 function K(sys, t) {
@@ -109,7 +109,7 @@ function K(sys, t) {
 
 /** ln of the concentration quotient; an absent species counts as 1e-300 mol so the log stays finite. */
 function lnQ(sys, n, V) {
-  return sum(sys, k => Math.log(Math.max(n[k] ?? 0, 1e-300) / V));
+  return sum(sys, (k) => Math.log(Math.max(n[k] ?? 0, 1e-300) / V));
 }
 
 function at(v, n, x) {
@@ -139,7 +139,7 @@ function solve(sys, n, V, t) {
   return { n: at(v, n, x), x };
 }
 
-const copy = st => ({ id: st.id, n: { ...st.n }, V: st.V, T: st.T });
+const copy = (st) => ({ id: st.id, n: { ...st.n }, V: st.V, T: st.T });
 
 /** The vessel of a system at equilibrium from its starting amounts, volume and default temperature. */
 function start(id) {

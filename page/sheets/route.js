@@ -10,7 +10,11 @@ import { Nav } from '../frame/nav.js';
 const SNAP = '#s=';
 
 function replaceHash(hash) {
-  try { history.replaceState(history.state, '', hash); } catch { /* keep the fragment */ }
+  try {
+    history.replaceState(history.state, '', hash);
+  } catch {
+    /* keep the fragment */
+  }
 }
 
 function apply(snap) {
@@ -23,7 +27,9 @@ function apply(snap) {
 // Snapshots apply one after the other, in the order they came, whatever each waits for, and none
 // before the page has drawn itself once (a document can arrive while the benches still mount).
 let started;
-let queue = new Promise((resolve) => { started = resolve; });
+let queue = new Promise((resolve) => {
+  started = resolve;
+});
 
 export const Route = {
   /**
@@ -65,7 +71,9 @@ function hashOf(url) {
 }
 
 if (typeof window !== 'undefined') {
-  addEventListener('hashchange', (e) => { fromHash(hashOf(e.oldURL)); });
+  addEventListener('hashchange', (e) => {
+    fromHash(hashOf(e.oldURL));
+  });
 }
 
 /** Once, after the start-up routing: a page opened on a share link. */

@@ -87,7 +87,10 @@ async function deflate(bytes) {
  * @param {Uint8Array} bytes
  */
 async function inflate(bytes) {
-  const reader = new Blob([/** @type {BlobPart} */ (bytes)]).stream().pipeThrough(new DecompressionStream(FORMAT)).getReader();
+  const reader = new Blob([/** @type {BlobPart} */ (bytes)])
+    .stream()
+    .pipeThrough(new DecompressionStream(FORMAT))
+    .getReader();
   const parts = [];
   let size = 0;
   try {
@@ -270,7 +273,7 @@ function state(snap) {
   const { l, b } = snap;
   if (typeof l !== 'string' || !Object.hasOwn(CFG, l)) throw new Bad(MSG.grade);
   if (typeof b !== 'string' || !Object.hasOwn(Bench.GS, b)) throw new Bad(MSG.bench);
-  if (!/** @type {Record<string, { bench: string[] }>} */ (CFG)[l].bench.includes(b)) throw new Bad(MSG.notInGrade);
+  if (!(/** @type {Record<string, { bench: string[] }>} */ (CFG)[l].bench.includes(b))) throw new Bad(MSG.notInGrade);
   if (!Object.hasOwn(FORMS, b)) throw new Bad(MSG.noForm);
   return { v: 1, l, b, s: FORMS[b](snap.s, l) };
 }

@@ -66,10 +66,14 @@ export function balanceOrFail(L, R) {
     throw new Fail(`Το στοιχείο ${esc(b.el || '')} υπάρχει μόνο στη μία πλευρά: η εξίσωση δεν ισοσταθμίζεται.`);
   }
   if (b.no === 'many') {
-    throw new Fail('Η εξίσωση ισοσταθμίζεται με πολλούς τρόπους (δεν έχει μοναδικούς μικρότερους συντελεστές): μοιάζει με δύο αντιδράσεις μαζί.');
+    throw new Fail(
+      'Η εξίσωση ισοσταθμίζεται με πολλούς τρόπους (δεν έχει μοναδικούς μικρότερους συντελεστές): μοιάζει με δύο αντιδράσεις μαζί.',
+    );
   }
-  throw new Fail('Η εξίσωση δεν ισοσταθμίζεται: κανένας συνδυασμός θετικών συντελεστών δεν διατηρεί όλα τα άτομα' +
-    ([...L, ...R].some((f) => f.includes('^')) ? ' και το φορτίο.' : '.'));
+  throw new Fail(
+    'Η εξίσωση δεν ισοσταθμίζεται: κανένας συνδυασμός θετικών συντελεστών δεν διατηρεί όλα τα άτομα' +
+      ([...L, ...R].some((f) => f.includes('^')) ? ' και το φορτίο.' : '.'),
+  );
 }
 
 // ---- product completion -----------------------------------------------------------------
@@ -77,7 +81,12 @@ export function balanceOrFail(L, R) {
 /** @param {string} f */
 function keyOf(f) {
   const { el, q } = Vintrix.parse(f);
-  return Object.keys(el).sort().map((e) => e + el[e]).join('') + (q ? '^' + q : '');
+  return (
+    Object.keys(el)
+      .sort()
+      .map((e) => e + el[e])
+      .join('') + (q ? '^' + q : '')
+  );
 }
 
 /** @type {Map<string, any> | null} */
@@ -87,7 +96,9 @@ let REAGENTS = null;
 function reagents() {
   if (REAGENTS) return REAGENTS;
   const m = new Map();
-  const shelf = [...Vintrix.SHELF].filter((r) => r.f && r.kind !== 'i').sort((a, b) => (a.kind === 'l' ? 0 : 1) - (b.kind === 'l' ? 0 : 1));
+  const shelf = [...Vintrix.SHELF]
+    .filter((r) => r.f && r.kind !== 'i')
+    .sort((a, b) => (a.kind === 'l' ? 0 : 1) - (b.kind === 'l' ? 0 : 1));
   for (const r of shelf) {
     const k = keyOf(/** @type {string} */ (r.f));
     if (!m.has(k)) m.set(k, r);
@@ -140,7 +151,9 @@ export function complete(L) {
   const rs = L.map((f) => (Vintrix.parse(f).q ? null : reagents().get(keyOf(f))));
   const missing = L.filter((f, i) => !rs[i]);
   if (missing.length) {
-    throw new Fail(`Τα προϊόντα βρίσκονται εδώ μόνο για ουσίες του εργαστηρίου σε νερό· το ${missing.map(chem).join(', ')} δεν είναι. Γράψε και τα προϊόντα (με «→»).`);
+    throw new Fail(
+      `Τα προϊόντα βρίσκονται εδώ μόνο για ουσίες του εργαστηρίου σε νερό· το ${missing.map(chem).join(', ')} δεν είναι. Γράψε και τα προϊόντα (με «→»).`,
+    );
   }
   const want = new Set(L.map(keyOf).filter((k) => k !== water));
   const trials = L.length > 1 ? [...L.map((_, i) => i), -1] : [-1];
@@ -156,10 +169,12 @@ export function complete(L) {
     }
     if (!res.rep || !res.rep.ok) continue;
     /** @type {{ L: { f: string, k: number }[], R: { f: string, k: number }[], n: number }[]} */
-    const evs = (res.rep.ev || []).filter((/** @type {any} */ e) => e.mol).map((/** @type {any} */ e) => {
-      const [left, right] = e.mol.split(' → ');
-      return { L: molTerms(left), R: molTerms(right), n: e.n };
-    });
+    const evs = (res.rep.ev || [])
+      .filter((/** @type {any} */ e) => e.mol)
+      .map((/** @type {any} */ e) => {
+        const [left, right] = e.mol.split(' → ');
+        return { L: molTerms(left), R: molTerms(right), n: e.n };
+      });
     const first = evs.findIndex((e) => sameSet(e.L, want, water));
     if (first < 0) continue;
     // Steps that go on with what the first one made (H3PO4 → NaH2PO4 → Na2HPO4 → Na3PO4) are
@@ -167,7 +182,10 @@ export function complete(L) {
     /** @type {Map<string, { f: string, x: number }>} */
     const net = new Map();
     const add = (/** @type {{L: any[], R: any[], n: number}} */ e) => {
-      for (const [side, sg] of /** @type {[any[], number][]} */ ([[e.L, -1], [e.R, 1]])) {
+      for (const [side, sg] of /** @type {[any[], number][]} */ ([
+        [e.L, -1],
+        [e.R, 1],
+      ])) {
         for (const t of side) {
           const k = keyOf(t.f);
           const o = net.get(k) || { f: t.f, x: 0 };
@@ -184,7 +202,10 @@ export function complete(L) {
       if (lefts.some((k) => made.has(k)) && lefts.every((k) => made.has(k) || want.has(k))) add(e);
     }
     const used = [...net].filter(([k, o]) => o.x < -tiny && k !== water).map(([k]) => k);
-    const prods = [...net].filter(([, o]) => o.x > tiny).sort(([a], [b]) => (a === water ? 1 : 0) - (b === water ? 1 : 0)).map(([, o]) => o.f);
+    const prods = [...net]
+      .filter(([, o]) => o.x > tiny)
+      .sort(([a], [b]) => (a === water ? 1 : 0) - (b === water ? 1 : 0))
+      .map(([, o]) => o.f);
     const waterIn = (net.get(water)?.x ?? 0) < -tiny;
     const Lc = [...L.filter((f) => keyOf(f) !== water), ...(waterIn ? ['H2O'] : [])];
     let cand = null;
@@ -210,7 +231,9 @@ export function complete(L) {
     if (!best || score > best.score) best = { score, L: cand.L, R: cand.R };
   }
   if (!best) {
-    throw new Fail(`${L.map(chem).join(' και ')}: δεν βρέθηκε αντίδραση στο νερό (στους 25 °C). Αν ξέρεις τα προϊόντα, γράψ' τα μετά το «→».`);
+    throw new Fail(
+      `${L.map(chem).join(' και ')}: δεν βρέθηκε αντίδραση στο νερό (στους 25 °C). Αν ξέρεις τα προϊόντα, γράψ' τα μετά το «→».`,
+    );
   }
   return { L: best.L, R: best.R };
 }
@@ -264,7 +287,9 @@ export function fromRecord(E) {
     // Typed coefficients are accepted when they are a multiple of the smallest ones.
     const m = given[0] / k[0];
     if (!given.every((x, i) => Math.abs(x - m * k[i]) < 1e-9)) {
-      throw new Fail(`Οι συντελεστές ${esc(given.join(', '))} δεν ισοσταθμίζουν την εξίσωση (σωστοί: ${k.join(', ')}).`);
+      throw new Fail(
+        `Οι συντελεστές ${esc(given.join(', '))} δεν ισοσταθμίζουν την εξίσωση (σωστοί: ${k.join(', ')}).`,
+      );
     }
     return { L, R, k: given, auto: !!E.auto };
   }

@@ -36,14 +36,17 @@ export function rx(q) {
   const index = (x, what) => {
     const i = x === null || x === undefined || x === '' ? NaN : Number(x);
     if (!Number.isInteger(i) || i < 0 || i >= S.length) {
-      throw new Fail(`Η θέση i = ${esc(String(x))} ${what} δεν είναι ουσία της εξίσωσης (από 0 έως ${S.length - 1}, πρώτα τα αντιδρώντα και μετά τα προϊόντα).`);
+      throw new Fail(
+        `Η θέση i = ${esc(String(x))} ${what} δεν είναι ουσία της εξίσωσης (από 0 έως ${S.length - 1}, πρώτα τα αντιδρώντα και μετά τα προϊόντα).`,
+      );
     }
     return i;
   };
   /** @param {any} u @param {number} i */
   const unit = (u, i) => {
     const x = String(u ?? '');
-    if (!UNITS.includes(x)) throw new Fail(`Άγνωστη μονάδα «${esc(x)}» για το ${name(i)}: g, mol, gas (L σε STP) ή sol (mL διαλύματος).`);
+    if (!UNITS.includes(x))
+      throw new Fail(`Άγνωστη μονάδα «${esc(x)}» για το ${name(i)}: g, mol, gas (L σε STP) ή sol (mL διαλύματος).`);
     if (x === 'gas' && !isGas(S[i])) throw new Fail(`Το ${name(i)} δεν είναι αέριο σε STP: δώσε ή ζήτησε g ή mol.`);
     return x;
   };
@@ -83,7 +86,9 @@ export function rx(q) {
       let mass = v;
       if (pur[i] !== undefined) {
         mass = (v * pur[i]) / 100;
-        m.push(`Καθαρότητα ${num(pur[i])} %: m<sub>καθαρό</sub> = ${fr(num(pur[i]), '100')}·${qty(v, 'g')} = ${qty(mass, 'g')}`);
+        m.push(
+          `Καθαρότητα ${num(pur[i])} %: m<sub>καθαρό</sub> = ${fr(num(pur[i]), '100')}·${qty(v, 'g')} = ${qty(mass, 'g')}`,
+        );
       }
       const M = mr(S[i]);
       m.push(`M<sub>r</sub>(${name(i)}) = ${M.t}`);
@@ -96,7 +101,9 @@ export function rx(q) {
       m.push(`n = ${qty(x, 'mol')}`);
     } else if (u === 'gas') {
       x = v / VM;
-      m.push(`Σε STP 1 mol αερίου έχει όγκο ${num(VM)} L: n = ${fr('V', 'V<sub>m</sub>')} = ${fr(num(v), num(VM))} = ${qty(x, 'mol')}`);
+      m.push(
+        `Σε STP 1 mol αερίου έχει όγκο ${num(VM)} L: n = ${fr('V', 'V<sub>m</sub>')} = ${fr(num(v), num(VM))} = ${qty(x, 'mol')}`,
+      );
     } else {
       const C = pos(g.v2, `η συγκέντρωση (v2, σε M) του διαλύματος του ${name(i)}`);
       x = (C * v) / 1000;
@@ -124,8 +131,10 @@ export function rx(q) {
     if (yld < 100) {
       steps.push({
         t: 'Η απόδοση',
-        m: [`Με απόδοση ${num(yld)} % τα ${qty(got, 'mol')} ${name(ref)} είναι το ${num(yld)} % της θεωρητικής ποσότητας:`,
-          `n<sub>θεωρ.</sub> = ${fr(num(got), num(yld / 100))} = ${qty(got / (yld / 100), 'mol')}`],
+        m: [
+          `Με απόδοση ${num(yld)} % τα ${qty(got, 'mol')} ${name(ref)} είναι το ${num(yld)} % της θεωρητικής ποσότητας:`,
+          `n<sub>θεωρ.</sub> = ${fr(num(got), num(yld / 100))} = ${qty(got / (yld / 100), 'mol')}`,
+        ],
       });
     }
   } else {
@@ -139,15 +148,20 @@ export function rx(q) {
       }
     }
     if (givenR.length > 1) {
-      const m = givenR.map((i) => `${name(i)}: ${fr('n', 'συντελεστής')} = ${fr(num(/** @type {number} */ (n.get(i))), String(k[i]))} = ${num(/** @type {number} */ (n.get(i)) / k[i])}`);
+      const m = givenR.map(
+        (i) =>
+          `${name(i)}: ${fr('n', 'συντελεστής')} = ${fr(num(/** @type {number} */ (n.get(i))), String(k[i]))} = ${num(/** @type {number} */ (n.get(i)) / k[i])}`,
+      );
       m.push(`Το μικρότερο πηλίκο έχει το ${name(ref)}: είναι το περιοριστικό και αντιδρά όλο.`);
       for (const i of givenR) {
         if (i === ref) continue;
         const used = k[i] * xi;
         const left = /** @type {number} */ (n.get(i)) - used;
-        m.push(left > 1e-12 * used
-          ? `Από το ${name(i)} αντιδρούν ${fr(String(k[i]), String(k[ref]))}·${num(/** @type {number} */ (n.get(ref)))} = ${qty(used, 'mol')} και περισσεύουν ${qty(left, 'mol')}.`
-          : `Το ${name(i)} αντιδρά κι αυτό όλο (στοιχειομετρική αναλογία).`);
+        m.push(
+          left > 1e-12 * used
+            ? `Από το ${name(i)} αντιδρούν ${fr(String(k[i]), String(k[ref]))}·${num(/** @type {number} */ (n.get(ref)))} = ${qty(used, 'mol')} και περισσεύουν ${qty(left, 'mol')}.`
+            : `Το ${name(i)} αντιδρά κι αυτό όλο (στοιχειομετρική αναλογία).`,
+        );
       }
       steps.push({ t: 'Περιοριστικό αντιδρών', m });
     }
@@ -162,7 +176,10 @@ export function rx(q) {
     let x = k[i] * xi;
     const fromRef = `${fr(String(k[i]), String(k[ref]))}·${num(k[ref] * xi)}`;
     if (i === ref) m.push(`n(${name(i)}) = ${qty(x, 'mol')}`);
-    else m.push(`Από την αναλογία ${k[ref]} ${name(ref)} : ${k[i]} ${name(i)}: n(${name(i)}) = ${fromRef} = ${qty(x, 'mol')}`);
+    else
+      m.push(
+        `Από την αναλογία ${k[ref]} ${name(ref)} : ${k[i]} ${name(i)}: n(${name(i)}) = ${fromRef} = ${qty(x, 'mol')}`,
+      );
     if (product && yld < 100) {
       const th = x;
       x = (th * yld) / 100;
@@ -177,7 +194,9 @@ export function rx(q) {
       if (pur[i] !== undefined) {
         const pure = v;
         v = pure / (pur[i] / 100);
-        m.push(`Το δείγμα έχει καθαρότητα ${num(pur[i])} %: m<sub>δείγματος</sub> = ${fr(num(pure), num(pur[i] / 100))} = ${qty(v, 'g')}`);
+        m.push(
+          `Το δείγμα έχει καθαρότητα ${num(pur[i])} %: m<sub>δείγματος</sub> = ${fr(num(pure), num(pur[i] / 100))} = ${qty(v, 'g')}`,
+        );
       }
     } else if (pur[i] !== undefined) {
       throw new Fail(`Η καθαρότητα αφορά τη μάζα δείγματος: ζήτησε το ${name(i)} σε g.`);
@@ -199,7 +218,8 @@ export function rx(q) {
   // Mass balance over what reacts in theory: Σ k·Mr over the reactants equals that over the products.
   const massL = E.L.reduce((s, f, i) => s + k[i] * xi * mr(f).v, 0);
   const massR = E.R.reduce((s, f, j) => s + k[nL + j] * xi * mr(f).v, 0);
-  const chk = `Διατήρηση της μάζας: αντιδρούν ${qty(massL, 'g')} και σχηματίζονται ${qty(massR, 'g')}` +
+  const chk =
+    `Διατήρηση της μάζας: αντιδρούν ${qty(massL, 'g')} και σχηματίζονται ${qty(massR, 'g')}` +
     (Math.abs(massL - massR) <= 1e-6 * massL ? ' (ίσες).' : ' — ΔΕΝ είναι ίσες.');
   return { steps, ans: answers, chk };
 }

@@ -30,7 +30,7 @@ const varsOf = (r) => ('p' in r ? r.p : [r.s[0], ...r.s[1]]);
 function run(rules, val, Q, steps) {
   const known = (/** @type {string} */ v) => val[v] !== undefined;
   const sym = (/** @type {string} */ v) => Q[v].s;
-  for (let changed = true; changed; ) {
+  for (let changed = true; changed;) {
     changed = false;
     for (const r of rules) {
       const unk = varsOf(r).filter((v) => !known(v));
@@ -51,7 +51,9 @@ function run(rules, val, Q, steps) {
         } else {
           const o = t === a ? b : a;
           x = dv(c) / (r.K * dv(o)) / sc(t);
-          m.push(`${sym(t)} = ${fr(sym(c), k + sym(o))} = ${fr(num(dv(c)), k + num(dv(o)))} = ${qty(x * sc(t), du(t))}`);
+          m.push(
+            `${sym(t)} = ${fr(sym(c), k + sym(o))} = ${fr(num(dv(c)), k + num(dv(o)))} = ${qty(x * sc(t), du(t))}`,
+          );
         }
         if (sc(t) !== 1) m.push(`${sym(t)} = ${qty(x, Q[t].u)}`);
         val[t] = x;
@@ -60,11 +62,15 @@ function run(rules, val, Q, steps) {
         let x;
         if (t === c) {
           x = parts.reduce((s, v) => s + val[v], 0);
-          m.push(`${sym(c)} = ${parts.map(sym).join(' + ')} = ${parts.map((v) => num(val[v])).join(' + ')} = ${qty(x, Q[c].u)}`);
+          m.push(
+            `${sym(c)} = ${parts.map(sym).join(' + ')} = ${parts.map((v) => num(val[v])).join(' + ')} = ${qty(x, Q[c].u)}`,
+          );
         } else {
           const rest = parts.filter((v) => v !== t);
           x = val[c] - rest.reduce((s, v) => s + val[v], 0);
-          m.push(`${sym(t)} = ${[c, ...rest].map(sym).join(' − ')} = ${[c, ...rest].map((v) => num(val[v])).join(' − ')} = ${qty(x, Q[t].u)}`);
+          m.push(
+            `${sym(t)} = ${[c, ...rest].map(sym).join(' − ')} = ${[c, ...rest].map((v) => num(val[v])).join(' − ')} = ${qty(x, Q[t].u)}`,
+          );
           if (x < 0) throw new Fail(`Τα δεδομένα δεν συμφωνούν: βγαίνει αρνητικό ${sym(t)} (${qty(x, Q[t].u)}).`);
         }
         val[t] = x;
@@ -81,7 +87,9 @@ function run(rules, val, Q, steps) {
     let rhs;
     if ('p' in r) {
       lhs = val[r.p[0]];
-      rhs = r.K * val[r.p[1]] * val[r.p[2]] * ((r.sc[r.p[1]]?.[0] ?? 1) * (r.sc[r.p[2]]?.[0] ?? 1)) / (r.sc[r.p[0]]?.[0] ?? 1);
+      rhs =
+        (r.K * val[r.p[1]] * val[r.p[2]] * ((r.sc[r.p[1]]?.[0] ?? 1) * (r.sc[r.p[2]]?.[0] ?? 1))) /
+        (r.sc[r.p[0]]?.[0] ?? 1);
     } else {
       lhs = val[r.s[0]];
       rhs = r.s[1].reduce((s, v) => s + val[v], 0);
@@ -104,14 +112,21 @@ function run(rules, val, Q, steps) {
 function solveSet(q, Q, rules, alias, fixed, steps) {
   const given = q.given && typeof q.given === 'object' ? q.given : null;
   if (!given || !Object.keys(given).length) throw new Fail('Δεν δόθηκαν δεδομένα (given).');
-  const want = (Array.isArray(q.want) ? q.want : [q.want]).filter((/** @type {unknown} */ w) => w !== undefined && w !== null).map(String);
+  const want = (Array.isArray(q.want) ? q.want : [q.want])
+    .filter((/** @type {unknown} */ w) => w !== undefined && w !== null)
+    .map(String);
   if (!want.length) throw new Fail('Τι ζητείται; (want)');
   const key = (/** @type {string} */ k) => alias[k] || k;
   /** @type {Record<string, number>} */
   const val = {};
   for (const k of Object.keys(given)) {
     const v = key(k);
-    if (!Q[v] || v === 'Mr') throw new Fail(`Άγνωστο δεδομένο «${esc(k)}»: ${Object.keys(Q).filter((x) => x !== 'Mr' && !/^n\d$/.test(x)).join(', ')}.`);
+    if (!Q[v] || v === 'Mr')
+      throw new Fail(
+        `Άγνωστο δεδομένο «${esc(k)}»: ${Object.keys(Q)
+          .filter((x) => x !== 'Mr' && !/^n\d$/.test(x))
+          .join(', ')}.`,
+      );
     if (val[v] !== undefined) throw new Fail(`Το ${Q[v].s} δόθηκε δύο φορές.`);
     val[v] = pos(given[k], `${Q[v].d} (${esc(k)})`);
   }
@@ -123,8 +138,11 @@ function solveSet(q, Q, rules, alias, fixed, steps) {
     const v = key(w);
     if (val[v] === undefined) {
       const need = new Set();
-      for (const r of rules) if (varsOf(r).includes(v)) for (const x of varsOf(r)) if (val[x] === undefined && x !== v) need.add(Q[x].s);
-      throw new Fail(`Λείπει δεδομένο για το ${Q[v].s} (${Q[v].d})${need.size ? ': δώσε και ένα από ' + [...need].join(', ') : ''}.`);
+      for (const r of rules)
+        if (varsOf(r).includes(v)) for (const x of varsOf(r)) if (val[x] === undefined && x !== v) need.add(Q[x].s);
+      throw new Fail(
+        `Λείπει δεδομένο για το ${Q[v].s} (${Q[v].d})${need.size ? ': δώσε και ένα από ' + [...need].join(', ') : ''}.`,
+      );
     }
     answers.push(ans(Q[v].s, val[v], Q[v].u));
   }
@@ -134,7 +152,8 @@ function solveSet(q, Q, rules, alias, fixed, steps) {
 /** @param {any} q @param {string} u */
 function concUnit(q, u) {
   const x = String(q.u ?? u);
-  if (!['M', 'wv', 'ww'].includes(x)) throw new Fail(`Άγνωστη μονάδα συγκέντρωσης «${esc(x)}»: M, wv (% w/v) ή ww (% w/w).`);
+  if (!['M', 'wv', 'ww'].includes(x))
+    throw new Fail(`Άγνωστη μονάδα συγκέντρωσης «${esc(x)}»: M, wv (% w/v) ή ww (% w/w).`);
   return x;
 }
 /** @type {Record<string, [string, string]>} */
@@ -176,19 +195,38 @@ function one(q) {
   }
   const { val, answers } = solveSet(q, Q, rules, { C: u }, fixed, steps);
   if (val.ww !== undefined && val.ww > 100) throw new Fail('Η περιεκτικότητα % w/w δεν μπορεί να ξεπερνά το 100.');
-  const chk = val.M !== undefined && val.n !== undefined && val.V !== undefined
-    ? `C·V = ${num(val.M)}·${num(val.V / 1000)} = ${qty(val.M * val.V / 1000, 'mol')} = n`
-    : val.m !== undefined && val.ms !== undefined
-      ? `${fr('m', 'm<sub>διαλ.</sub>')}·100 = ${num((val.m / val.ms) * 100)} % w/w`
-      : val.m !== undefined && val.V !== undefined ? `${fr('m', 'V')}·100 = ${num((val.m / val.V) * 100)} % w/v` : '';
+  const chk =
+    val.M !== undefined && val.n !== undefined && val.V !== undefined
+      ? `C·V = ${num(val.M)}·${num(val.V / 1000)} = ${qty((val.M * val.V) / 1000, 'mol')} = n`
+      : val.m !== undefined && val.ms !== undefined
+        ? `${fr('m', 'm<sub>διαλ.</sub>')}·100 = ${num((val.m / val.ms) * 100)} % w/w`
+        : val.m !== undefined && val.V !== undefined
+          ? `${fr('m', 'V')}·100 = ${num((val.m / val.V) * 100)} % w/v`
+          : '';
   return { steps, ans: answers, chk };
 }
 
 /** Amount of solute in one solution: n = C·V (mol for M, g for % w/v and % w/w). @param {string} u */
 function amount(u) {
   return u === 'M'
-    ? { K: 1, kt: '', sc: (/** @type {string} */ V) => ({ [V]: /** @type {[number, string]} */ ([0.001, 'L']) }), nu: 'mol', vu: 'mL', ns: 'n', what: 'ποσότητα της διαλυμένης ουσίας' }
-    : { K: 0.01, kt: fr('1', '100'), sc: () => ({}), nu: 'g', vu: u === 'ww' ? 'g' : 'mL', ns: 'm', what: 'μάζα της διαλυμένης ουσίας' };
+    ? {
+        K: 1,
+        kt: '',
+        sc: (/** @type {string} */ V) => ({ [V]: /** @type {[number, string]} */ ([0.001, 'L']) }),
+        nu: 'mol',
+        vu: 'mL',
+        ns: 'n',
+        what: 'ποσότητα της διαλυμένης ουσίας',
+      }
+    : {
+        K: 0.01,
+        kt: fr('1', '100'),
+        sc: () => ({}),
+        nu: 'g',
+        vu: u === 'ww' ? 'g' : 'mL',
+        ns: 'm',
+        what: 'μάζα της διαλυμένης ουσίας',
+      };
 }
 
 /** Dilution with water: C1·V1 = C2·V2, V2 = V1 + Vw. @param {any} q */
@@ -196,7 +234,10 @@ function dil(q) {
   const u = concUnit(q, 'M');
   const A = amount(u);
   const [cs, cu] = CU[u];
-  const vname = u === 'ww' ? ['m<sub>1</sub>', 'm<sub>2</sub>', 'm<sub>νερού</sub>'] : ['V<sub>1</sub>', 'V<sub>2</sub>', 'V<sub>νερού</sub>'];
+  const vname =
+    u === 'ww'
+      ? ['m<sub>1</sub>', 'm<sub>2</sub>', 'm<sub>νερού</sub>']
+      : ['V<sub>1</sub>', 'V<sub>2</sub>', 'V<sub>νερού</sub>'];
   /** @type {Record<string, Quantity>} */
   const Q = {
     C1: { s: `${cs}<sub>1</sub>`, u: cu, d: 'αρχική συγκέντρωση' },
@@ -211,10 +252,17 @@ function dil(q) {
     P('n', 'C2', 'V2', A.K, A.kt, A.sc('V2')),
     S('V2', ['V1', 'Vw']),
   ];
-  const steps = [{ t: 'Αραίωση', m: ['Με την προσθήκη νερού η διαλυμένη ουσία δεν αλλάζει: ' + `${Q.C1.s}·${Q.V1.s} = ${Q.C2.s}·${Q.V2.s}`] }];
+  const steps = [
+    {
+      t: 'Αραίωση',
+      m: ['Με την προσθήκη νερού η διαλυμένη ουσία δεν αλλάζει: ' + `${Q.C1.s}·${Q.V1.s} = ${Q.C2.s}·${Q.V2.s}`],
+    },
+  ];
   const g = q.given || {};
   if (Number(g.C2) > Number(g.C1) || Number(g.V2) < Number(g.V1)) {
-    throw new Fail('Με την προσθήκη νερού η συγκέντρωση μικραίνει και ο όγκος μεγαλώνει: τα δεδομένα λένε το αντίθετο.');
+    throw new Fail(
+      'Με την προσθήκη νερού η συγκέντρωση μικραίνει και ο όγκος μεγαλώνει: τα δεδομένα λένε το αντίθετο.',
+    );
   }
   const { val, answers } = solveSet(q, Q, rules, {}, {}, steps);
   const chk = `${Q.C1.s}·${Q.V1.s} = ${num(val.C1 * val.V1)}, ${Q.C2.s}·${Q.V2.s} = ${num(val.C2 * val.V2)}`;
@@ -243,7 +291,12 @@ function mix(q) {
     S('V3', ['V1', 'V2', 'Vw']),
     P('n3', 'C3', 'V3', A.K, A.kt, A.sc('V3')),
   ];
-  const steps = [{ t: 'Ανάμειξη διαλυμάτων της ίδιας ουσίας', m: [`Η διαλυμένη ουσία του τελικού διαλύματος είναι το άθροισμα: ${Q.n3.s} = ${Q.n1.s} + ${Q.n2.s}`] }];
+  const steps = [
+    {
+      t: 'Ανάμειξη διαλυμάτων της ίδιας ουσίας',
+      m: [`Η διαλυμένη ουσία του τελικού διαλύματος είναι το άθροισμα: ${Q.n3.s} = ${Q.n1.s} + ${Q.n2.s}`],
+    },
+  ];
   const { val, answers } = solveSet(q, Q, rules, {}, { Vw: 0 }, steps);
   const chk = `${Q.n1.s} + ${Q.n2.s} = ${num(val.n1 + val.n2)} = ${Q.n3.s}`;
   return { steps, ans: answers, chk };

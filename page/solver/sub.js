@@ -15,16 +15,22 @@ export function sub(q) {
   const F = chem(f);
   const given = q.given && typeof q.given === 'object' ? q.given : {};
   const keys = KEYS.filter((k) => given[k] !== undefined && given[k] !== null && given[k] !== '');
-  for (const k of Object.keys(given)) if (!KEYS.includes(k)) throw new Fail(`Άγνωστο δεδομένο «${esc(k)}»: δίνονται n, m, N ή V.`);
+  for (const k of Object.keys(given))
+    if (!KEYS.includes(k)) throw new Fail(`Άγνωστο δεδομένο «${esc(k)}»: δίνονται n, m, N ή V.`);
   if (!keys.length) throw new Fail('Δώσε μία ποσότητα της ουσίας (given): n, m, N ή V.');
-  const want = (Array.isArray(q.want) ? q.want : [q.want]).filter((/** @type {unknown} */ w) => w !== undefined && w !== null);
+  const want = (Array.isArray(q.want) ? q.want : [q.want]).filter(
+    (/** @type {unknown} */ w) => w !== undefined && w !== null,
+  );
   if (!want.length) throw new Fail('Τι ζητείται; (want: n, m, N, V, Mr ή w)');
   const needsV = keys.includes('V') || want.includes('V');
   if (needsV && !q.stp) throw new Fail('Ο όγκος αερίου υπολογίζεται εδώ σε STP (0 °C, 1 atm): δώσε stp true.');
-  if (needsV && !isGas(f)) throw new Fail(`Το ${F} δεν είναι αέριο σε STP: ο όγκος του δεν δίνεται από τον γραμμομοριακό όγκο.`);
+  if (needsV && !isGas(f))
+    throw new Fail(`Το ${F} δεν είναι αέριο σε STP: ο όγκος του δεν δίνεται από τον γραμμομοριακό όγκο.`);
 
   const M = mr(f);
-  const steps = [{ t: `Σχετική μοριακή μάζα του ${F}`, m: [`M<sub>r</sub> = ${M.t}`, `1 mol ${F} ζυγίζει ${qty(M.v, 'g')}.`] }];
+  const steps = [
+    { t: `Σχετική μοριακή μάζα του ${F}`, m: [`M<sub>r</sub> = ${M.t}`, `1 mol ${F} ζυγίζει ${qty(M.v, 'g')}.`] },
+  ];
   /** @type {number[]} */
   const ns = [];
   const from = [];
@@ -46,7 +52,9 @@ export function sub(q) {
   }
   for (let j = 1; j < ns.length; j++) {
     if (Math.abs(ns[j] - ns[0]) > 0.01 * ns[0]) {
-      throw new Fail(`Τα δεδομένα δεν συμφωνούν: από το ${keys[0]} βγαίνουν ${qty(ns[0], 'mol')}, από το ${keys[j]} ${qty(ns[j], 'mol')}.`);
+      throw new Fail(
+        `Τα δεδομένα δεν συμφωνούν: από το ${keys[0]} βγαίνουν ${qty(ns[0], 'mol')}, από το ${keys[j]} ${qty(ns[j], 'mol')}.`,
+      );
     }
   }
   const n = ns[0];
@@ -80,6 +88,9 @@ export function sub(q) {
       steps.push({ t: `Σύσταση κατά μάζα του ${F}`, m });
     } else throw new Fail(`Άγνωστο ζητούμενο «${esc(String(w))}»: n, m, N, V, Mr ή w.`);
   }
-  const chk = `${fr('m', 'M<sub>r</sub>')} = ${fr('N', 'N<sub>A</sub>')}` + (q.stp && isGas(f) ? ` = ${fr('V', '22,4')}` : '') + ` = ${qty(n, 'mol')}`;
+  const chk =
+    `${fr('m', 'M<sub>r</sub>')} = ${fr('N', 'N<sub>A</sub>')}` +
+    (q.stp && isGas(f) ? ` = ${fr('V', '22,4')}` : '') +
+    ` = ${qty(n, 'mol')}`;
   return { steps, ans: answers, chk };
 }

@@ -8,10 +8,12 @@ import { escapeHtml as esc } from '../lib/html.js';
 
 /** Element symbol → atomic weight, read from the element table's own text (no import cycle with Atom). */
 /** @type {Record<string, number>} */
-const WEIGHT = Object.fromEntries(ELEMENT_TEXT.split('|').map((r) => {
-  const [s, , w] = r.split(',');
-  return [s, Number(w.replace('~', ''))];
-}));
+const WEIGHT = Object.fromEntries(
+  ELEMENT_TEXT.split('|').map((r) => {
+    const [s, , w] = r.split(',');
+    return [s, Number(w.replace('~', ''))];
+  }),
+);
 
 const SUP = '⁰¹²³⁴⁵⁶⁷⁸⁹';
 /** @param {string} t digits and a sign */
@@ -60,8 +62,30 @@ export function num(x, p = 4) {
 // Greek capitals and small letters that look like Latin ones, as a Greek keyboard types them.
 /** @type {Record<string, string>} */
 const LOOK = {
-  Α: 'A', Β: 'B', Ε: 'E', Ζ: 'Z', Η: 'H', Ι: 'I', Κ: 'K', Μ: 'M', Ν: 'N', Ο: 'O', Ρ: 'P', Τ: 'T',
-  Υ: 'Y', Χ: 'X', α: 'a', ε: 'e', ι: 'i', κ: 'k', ν: 'v', ο: 'o', ρ: 'p', τ: 't', υ: 'u', χ: 'x',
+  Α: 'A',
+  Β: 'B',
+  Ε: 'E',
+  Ζ: 'Z',
+  Η: 'H',
+  Ι: 'I',
+  Κ: 'K',
+  Μ: 'M',
+  Ν: 'N',
+  Ο: 'O',
+  Ρ: 'P',
+  Τ: 'T',
+  Υ: 'Y',
+  Χ: 'X',
+  α: 'a',
+  ε: 'e',
+  ι: 'i',
+  κ: 'k',
+  ν: 'v',
+  ο: 'o',
+  ρ: 'p',
+  τ: 't',
+  υ: 'u',
+  χ: 'x',
 };
 const SUBS = '₀₁₂₃₄₅₆₇₈₉';
 
@@ -76,7 +100,10 @@ export function norm(text) {
   let s = String(text ?? '');
   s = s.replace(/[ΑΒΕΖΗΙΚΜΝΟΡΤΥΧαειικνορτυχ]/g, (c) => LOOK[c] || c);
   s = s.replace(/[₀-₉]/g, (c) => String(SUBS.indexOf(c)));
-  s = s.replace(/[⁰¹²³⁴⁵⁶⁷⁸⁹]*[⁺⁻]/g, (m) => '^' + [...m.slice(0, -1)].map((c) => SUP.indexOf(c)).join('') + (m.endsWith('⁺') ? '+' : '-'));
+  s = s.replace(
+    /[⁰¹²³⁴⁵⁶⁷⁸⁹]*[⁺⁻]/g,
+    (m) => '^' + [...m.slice(0, -1)].map((c) => SUP.indexOf(c)).join('') + (m.endsWith('⁺') ? '+' : '-'),
+  );
   s = s.replace(/[·•∙⋅*]/g, '.');
   s = s.replace(/[−‒]/g, '-');
   s = s.replace(/\((aq|s|l|g)\)/gi, '').replace(/[↓↑]/g, '');
@@ -146,9 +173,42 @@ export const fr = (a, b) => `<span class="fr"><span>${a}</span><span>${b}</span>
 
 /** Atomic weights as school books give them; other elements take the table's weight to 0.1. */
 const AR = {
-  H: 1, He: 4, Li: 7, Be: 9, B: 11, C: 12, N: 14, O: 16, F: 19, Ne: 20, Na: 23, Mg: 24, Al: 27,
-  Si: 28, P: 31, S: 32, Cl: 35.5, Ar: 40, K: 39, Ca: 40, Cr: 52, Mn: 55, Fe: 56, Co: 59, Ni: 59,
-  Cu: 63.5, Zn: 65, Br: 80, Sr: 88, Ag: 108, Sn: 119, I: 127, Ba: 137, Au: 197, Hg: 201, Pb: 207,
+  H: 1,
+  He: 4,
+  Li: 7,
+  Be: 9,
+  B: 11,
+  C: 12,
+  N: 14,
+  O: 16,
+  F: 19,
+  Ne: 20,
+  Na: 23,
+  Mg: 24,
+  Al: 27,
+  Si: 28,
+  P: 31,
+  S: 32,
+  Cl: 35.5,
+  Ar: 40,
+  K: 39,
+  Ca: 40,
+  Cr: 52,
+  Mn: 55,
+  Fe: 56,
+  Co: 59,
+  Ni: 59,
+  Cu: 63.5,
+  Zn: 65,
+  Br: 80,
+  Sr: 88,
+  Ag: 108,
+  Sn: 119,
+  I: 127,
+  Ba: 137,
+  Au: 197,
+  Hg: 201,
+  Pb: 207,
 };
 
 /** @param {string} e element symbol */
@@ -177,8 +237,32 @@ export function mr(f) {
 }
 
 /** Gases at STP that school exercises meet, beside the small hydrocarbons. */
-const GASES = new Set(['H2', 'O2', 'N2', 'Cl2', 'F2', 'CO2', 'CO', 'SO2', 'NH3', 'NO', 'NO2', 'N2O', 'H2S',
-  'HCl', 'HBr', 'HI', 'HF', 'O3', 'He', 'Ne', 'Ar', 'Kr', 'Xe', 'CH3Cl']);
+const GASES = new Set([
+  'H2',
+  'O2',
+  'N2',
+  'Cl2',
+  'F2',
+  'CO2',
+  'CO',
+  'SO2',
+  'NH3',
+  'NO',
+  'NO2',
+  'N2O',
+  'H2S',
+  'HCl',
+  'HBr',
+  'HI',
+  'HF',
+  'O3',
+  'He',
+  'Ne',
+  'Ar',
+  'Kr',
+  'Xe',
+  'CH3Cl',
+]);
 
 /** Whether a formula is a gas at STP (0 °C, 1 atm). @param {string} f engine formula */
 export function isGas(f) {
@@ -198,7 +282,8 @@ export const NA = 6.022e23;
 export function pos(v, what) {
   if (v === undefined || v === null || v === '') throw new Fail(`Λείπει ${what}.`);
   const x = typeof v === 'number' ? v : Number(String(v).replace(',', '.'));
-  if (!Number.isFinite(x) || x <= 0) throw new Fail(`Το δεδομένο ${what} πρέπει να είναι θετικός αριθμός (δόθηκε «${esc(String(v))}»).`);
+  if (!Number.isFinite(x) || x <= 0)
+    throw new Fail(`Το δεδομένο ${what} πρέπει να είναι θετικός αριθμός (δόθηκε «${esc(String(v))}»).`);
   return x;
 }
 

@@ -16,18 +16,47 @@ const UNITS = { g: 'g', mol: 'mol', gas: 'L αερίου (STP)', sol: 'mL δια
 const CONC = { M: 'M (mol/L)', wv: '% w/v', ww: '% w/w' };
 /** Quantities of the solution forms: key, label (the unit follows the concentration unit for C). */
 const QTY = {
-  sol: [['m', 'Μάζα διαλυμένης ουσίας (g)'], ['n', 'Ποσότητα διαλυμένης ουσίας (mol)'], ['V', 'Όγκος διαλύματος (mL)'], ['C', 'Συγκέντρωση'],
-    ['ms', 'Μάζα διαλύματος (g)'], ['mw', 'Μάζα νερού (g)'], ['d', 'Πυκνότητα (g/mL)']],
-  dil: [['C1', 'Αρχική συγκέντρωση'], ['V1', 'Αρχικός όγκος (mL)'], ['C2', 'Τελική συγκέντρωση'], ['V2', 'Τελικός όγκος (mL)'], ['Vw', 'Νερό που προστίθεται (mL)']],
-  mix: [['C1', 'Συγκέντρωση 1'], ['V1', 'Όγκος 1 (mL)'], ['C2', 'Συγκέντρωση 2'], ['V2', 'Όγκος 2 (mL)'], ['Vw', 'Νερό (mL)'], ['C3', 'Τελική συγκέντρωση'], ['V3', 'Τελικός όγκος (mL)']],
-  sub: [['n', 'Ποσότητα (mol)'], ['m', 'Μάζα (g)'], ['N', 'Αριθμός μορίων'], ['V', 'Όγκος αερίου σε STP (L)'],
-    ['Mr', 'Σχετική μοριακή μάζα', 'w'], ['w', 'Σύσταση κατά μάζα (%)', 'w']],
+  sol: [
+    ['m', 'Μάζα διαλυμένης ουσίας (g)'],
+    ['n', 'Ποσότητα διαλυμένης ουσίας (mol)'],
+    ['V', 'Όγκος διαλύματος (mL)'],
+    ['C', 'Συγκέντρωση'],
+    ['ms', 'Μάζα διαλύματος (g)'],
+    ['mw', 'Μάζα νερού (g)'],
+    ['d', 'Πυκνότητα (g/mL)'],
+  ],
+  dil: [
+    ['C1', 'Αρχική συγκέντρωση'],
+    ['V1', 'Αρχικός όγκος (mL)'],
+    ['C2', 'Τελική συγκέντρωση'],
+    ['V2', 'Τελικός όγκος (mL)'],
+    ['Vw', 'Νερό που προστίθεται (mL)'],
+  ],
+  mix: [
+    ['C1', 'Συγκέντρωση 1'],
+    ['V1', 'Όγκος 1 (mL)'],
+    ['C2', 'Συγκέντρωση 2'],
+    ['V2', 'Όγκος 2 (mL)'],
+    ['Vw', 'Νερό (mL)'],
+    ['C3', 'Τελική συγκέντρωση'],
+    ['V3', 'Τελικός όγκος (mL)'],
+  ],
+  sub: [
+    ['n', 'Ποσότητα (mol)'],
+    ['m', 'Μάζα (g)'],
+    ['N', 'Αριθμός μορίων'],
+    ['V', 'Όγκος αερίου σε STP (L)'],
+    ['Mr', 'Σχετική μοριακή μάζα', 'w'],
+    ['w', 'Σύσταση κατά μάζα (%)', 'w'],
+  ],
 };
 const PH = { one: 'Ένα διάλυμα', same: 'Δύο ουσίες στο ίδιο διάλυμα', mix: 'Ανάμειξη οξέος με βάση' };
 
 /** A number typed with a decimal comma or point; null when empty or unreadable. */
 const readNum = (t) => {
-  const s = String(t ?? '').trim().replace(',', '.');
+  const s = String(t ?? '')
+    .trim()
+    .replace(',', '.');
   if (!s) return null;
   const x = Number(s);
   return Number.isFinite(x) ? x : null;
@@ -63,7 +92,6 @@ function tick() {
   const ws = globalThis.WS;
   if (ws && typeof ws.tick === 'function') ws.tick();
 }
-
 
 /** The state record: mode, sub-mode (sol only) and the problem's data. */
 function get() {
@@ -170,9 +198,16 @@ function load(t, P) {
   B.m = 'rx';
   B.q = { E: { L: E.L, R: E.R, k: E.k }, given, want };
   B.draft = plainEq(E);
-  B.stmt = 'Από το ποτήρι: ' + given.map((g) => (g.u === 'sol'
-    ? `${Solve.num(g.v)} mL διαλύματος ${chem(E.L[g.i])} ${Solve.num(g.v2)} M`
-    : `${Solve.num(g.v)} g ${chem(E.L[g.i])}`)).join(' και ') + '.';
+  B.stmt =
+    'Από το ποτήρι: ' +
+    given
+      .map((g) =>
+        g.u === 'sol'
+          ? `${Solve.num(g.v)} mL διαλύματος ${chem(E.L[g.i])} ${Solve.num(g.v2)} M`
+          : `${Solve.num(g.v)} g ${chem(E.L[g.i])}`,
+      )
+      .join(' και ') +
+    '.';
   location.hash = 'solvo';
   Nav();
   solve();
@@ -182,25 +217,38 @@ function load(t, P) {
 // --- drawing ---------------------------------------------------------------------------------
 
 function modeBar() {
-  return `<div class="sv-row sv-modes" role="group" aria-label="Είδος άσκησης">${modes().map((m) =>
-    `<button type="button" data-mode="${m}" aria-pressed="${m === B.m}">${MODES[m] || m}</button>`).join('')}</div>` +
-    (B.m === 'sol' ? `<div class="sv-row sv-subs" role="group" aria-label="Είδος άσκησης διαλυμάτων">${Object.entries(SUBS).map(([k, l]) =>
-      `<button type="button" data-sb="${k}" aria-pressed="${k === B.sb}">${l}</button>`).join('')}</div>` : '');
+  return (
+    `<div class="sv-row sv-modes" role="group" aria-label="Είδος άσκησης">${modes()
+      .map((m) => `<button type="button" data-mode="${m}" aria-pressed="${m === B.m}">${MODES[m] || m}</button>`)
+      .join('')}</div>` +
+    (B.m === 'sol'
+      ? `<div class="sv-row sv-subs" role="group" aria-label="Είδος άσκησης διαλυμάτων">${Object.entries(SUBS)
+          .map(([k, l]) => `<button type="button" data-sb="${k}" aria-pressed="${k === B.sb}">${l}</button>`)
+          .join('')}</div>`
+      : '')
+  );
 }
 
 function select(name, options, value, label) {
-  return `<select data-k="${name}" aria-label="${esc(label)}">${Object.entries(options).map(([k, l]) =>
-    `<option value="${k}"${k === value ? ' selected' : ''}>${esc(l)}</option>`).join('')}</select>`;
+  return `<select data-k="${name}" aria-label="${esc(label)}">${Object.entries(options)
+    .map(([k, l]) => `<option value="${k}"${k === value ? ' selected' : ''}>${esc(l)}</option>`)
+    .join('')}</select>`;
 }
 
 function qtyTable(list, given, want, cu) {
-  return `<table class="sv-tab"><thead><tr><th>Μέγεθος</th><th>Δίνεται</th><th>Ζητείται</th></tr></thead><tbody>${list.map(([k, l, only]) => {
-    const lab = /^C/.test(k) && cu ? `${l} (${CONC[cu]})` : l;
-    // Some quantities are only ever asked for (the molar mass, the composition).
-    const cell = only ? '' : `<input class="sv-num" inputmode="decimal" data-g="${k}" aria-label="${esc(lab)}: δίνεται" value="${esc(numIn(given[k]))}">`;
-    return `<tr><td>${esc(lab)}</td><td>${cell}</td>` +
-      `<td><input type="checkbox" data-w="${k}" aria-label="${esc(lab)}: ζητείται"${want.includes(k) ? ' checked' : ''}></td></tr>`;
-  }).join('')}</tbody></table>`;
+  return `<table class="sv-tab"><thead><tr><th>Μέγεθος</th><th>Δίνεται</th><th>Ζητείται</th></tr></thead><tbody>${list
+    .map(([k, l, only]) => {
+      const lab = /^C/.test(k) && cu ? `${l} (${CONC[cu]})` : l;
+      // Some quantities are only ever asked for (the molar mass, the composition).
+      const cell = only
+        ? ''
+        : `<input class="sv-num" inputmode="decimal" data-g="${k}" aria-label="${esc(lab)}: δίνεται" value="${esc(numIn(given[k]))}">`;
+      return (
+        `<tr><td>${esc(lab)}</td><td>${cell}</td>` +
+        `<td><input type="checkbox" data-w="${k}" aria-label="${esc(lab)}: ζητείται"${want.includes(k) ? ' checked' : ''}></td></tr>`
+      );
+    })
+    .join('')}</tbody></table>`;
 }
 
 function rxRows() {
@@ -215,30 +263,40 @@ function rxRows() {
     const u = (g || w || {}).u || 'g';
     const p = pur.find((x) => x.i === i);
     const name = chem(f);
-    return `<tr data-i="${i}"><td><b>${name}</b></td>` +
+    return (
+      `<tr data-i="${i}"><td><b>${name}</b></td>` +
       `<td>${select('role', { '': '—', g: 'δίνεται', w: 'ζητείται' }, role, `${f}: ρόλος`)}</td>` +
       `<td>${select('u', UNITS, u, `${f}: μονάδα`)}</td>` +
       `<td><input class="sv-num" inputmode="decimal" data-k="v" aria-label="${esc(f)}: ποσότητα" value="${esc(numIn(g ? g.v : ''))}"${role === 'g' ? '' : ' disabled'}></td>` +
       `<td><input class="sv-num" inputmode="decimal" data-k="v2" aria-label="${esc(f)}: συγκέντρωση (M)" value="${esc(numIn((g || w || {}).v2))}"${u === 'sol' && role ? '' : ' disabled'}></td>` +
-      `<td><input class="sv-num" inputmode="decimal" data-k="p" aria-label="${esc(f)}: καθαρότητα (%)" value="${esc(numIn(p ? p.p : ''))}"${i < E.L.length && u === 'g' && role ? '' : ' disabled'}></td></tr>`;
+      `<td><input class="sv-num" inputmode="decimal" data-k="p" aria-label="${esc(f)}: καθαρότητα (%)" value="${esc(numIn(p ? p.p : ''))}"${i < E.L.length && u === 'g' && role ? '' : ' disabled'}></td></tr>`
+    );
   });
-  return `<p>${Solve.html(E)}</p><table class="sv-tab"><thead><tr><th>Ουσία</th><th>Ρόλος</th><th>Μονάδα</th><th>Ποσότητα</th><th>C (M)</th><th>Καθαρότητα %</th></tr></thead><tbody>${rows.join('')}</tbody></table>` +
-    `<label>Απόδοση (%) <input class="sv-num" inputmode="decimal" data-k="yld" value="${esc(numIn(B.q.yld))}"></label>`;
+  return (
+    `<p>${Solve.html(E)}</p><table class="sv-tab"><thead><tr><th>Ουσία</th><th>Ρόλος</th><th>Μονάδα</th><th>Ποσότητα</th><th>C (M)</th><th>Καθαρότητα %</th></tr></thead><tbody>${rows.join('')}</tbody></table>` +
+    `<label>Απόδοση (%) <input class="sv-num" inputmode="decimal" data-k="yld" value="${esc(numIn(B.q.yld))}"></label>`
+  );
 }
 
 function form() {
   const q = B.q;
   if (B.m === 'eq' || B.m === 'rx') {
-    const eq = `<div class="sv-row"><label for="sv-eq">Εξίσωση</label><input id="sv-eq" class="sv-eq" data-k="draft" autocomplete="off" spellcheck="false" placeholder="Fe + HCl → FeCl2 + H2 ή μόνο Fe + HCl" value="${esc(B.draft)}">` +
-      (B.m === 'rx' ? '<button type="button" class="sv-read">Ισοστάθμισε</button>' : '') + '</div>';
+    const eq =
+      `<div class="sv-row"><label for="sv-eq">Εξίσωση</label><input id="sv-eq" class="sv-eq" data-k="draft" autocomplete="off" spellcheck="false" placeholder="Fe + HCl → FeCl2 + H2 ή μόνο Fe + HCl" value="${esc(B.draft)}">` +
+      (B.m === 'rx' ? '<button type="button" class="sv-read">Ισοστάθμισε</button>' : '') +
+      '</div>';
     return eq + (B.m === 'rx' ? rxRows() : '');
   }
   if (B.m === 'sub') {
-    return `<div class="sv-row"><label>Χημικός τύπος <input data-k="f" autocomplete="off" spellcheck="false" value="${esc(q.f)}" placeholder="π.χ. NaOH"></label>` +
-      `<label><input type="checkbox" data-k="stp"${q.stp ? ' checked' : ''}> σε STP</label></div>` + qtyTable(QTY.sub, q.given || {}, q.want || [], '');
+    return (
+      `<div class="sv-row"><label>Χημικός τύπος <input data-k="f" autocomplete="off" spellcheck="false" value="${esc(q.f)}" placeholder="π.χ. NaOH"></label>` +
+      `<label><input type="checkbox" data-k="stp"${q.stp ? ' checked' : ''}> σε STP</label></div>` +
+      qtyTable(QTY.sub, q.given || {}, q.want || [], '')
+    );
   }
   if (B.m === 'sol') {
-    const head = `<div class="sv-row">${B.sb === 'sol' ? `<label>Διαλυμένη ουσία <input data-k="f" autocomplete="off" spellcheck="false" value="${esc(q.f)}" placeholder="π.χ. NaCl"></label>` : ''}` +
+    const head =
+      `<div class="sv-row">${B.sb === 'sol' ? `<label>Διαλυμένη ουσία <input data-k="f" autocomplete="off" spellcheck="false" value="${esc(q.f)}" placeholder="π.χ. NaCl"></label>` : ''}` +
       `<label>Συγκέντρωση σε ${select('cu', B.sb === 'mix' ? { M: CONC.M, wv: CONC.wv } : CONC, q.u || 'M', 'Μονάδα συγκέντρωσης')}</label></div>`;
     return head + qtyTable(QTY[B.sb], q.given || {}, q.want || [], q.u || 'M');
   }
@@ -246,12 +304,20 @@ function form() {
   const two = q.mode !== 'one';
   const s = (q.s || []).slice(0, two ? 2 : 1);
   while (s.length < (two ? 2 : 1)) s.push({ f: '', C: null });
-  const rows = s.map((x, j) => `<tr data-j="${j}"><td><input data-s="f" autocomplete="off" spellcheck="false" aria-label="Ουσία ${j + 1}" value="${esc(x.f)}" placeholder="${j ? 'π.χ. NaOH' : 'π.χ. CH3COOH'}"></td>` +
-    `<td><input class="sv-num" inputmode="decimal" data-s="C" aria-label="Συγκέντρωση ${j + 1} (M)" value="${esc(numIn(x.C))}"></td>` +
-    (q.mode === 'mix' ? `<td><input class="sv-num" inputmode="decimal" data-s="V" aria-label="Όγκος ${j + 1} (mL)" value="${esc(numIn(x.V))}"></td>` : '') + '</tr>');
-  return `<div class="sv-row">${select('phmode', PH, q.mode || 'one', 'Είδος άσκησης pH')}` +
+  const rows = s.map(
+    (x, j) =>
+      `<tr data-j="${j}"><td><input data-s="f" autocomplete="off" spellcheck="false" aria-label="Ουσία ${j + 1}" value="${esc(x.f)}" placeholder="${j ? 'π.χ. NaOH' : 'π.χ. CH3COOH'}"></td>` +
+      `<td><input class="sv-num" inputmode="decimal" data-s="C" aria-label="Συγκέντρωση ${j + 1} (M)" value="${esc(numIn(x.C))}"></td>` +
+      (q.mode === 'mix'
+        ? `<td><input class="sv-num" inputmode="decimal" data-s="V" aria-label="Όγκος ${j + 1} (mL)" value="${esc(numIn(x.V))}"></td>`
+        : '') +
+      '</tr>',
+  );
+  return (
+    `<div class="sv-row">${select('phmode', PH, q.mode || 'one', 'Είδος άσκησης pH')}` +
     `<label>K (K<sub>a</sub> του οξέος ή K<sub>b</sub> της βάσης) <input class="sv-num" inputmode="decimal" data-k="K" value="${esc(numIn(q.K))}" placeholder="από πίνακα"></label></div>` +
-    `<table class="sv-tab"><thead><tr><th>Ουσία</th><th>C (M)</th>${q.mode === 'mix' ? '<th>V (mL)</th>' : ''}</tr></thead><tbody>${rows.join('')}</tbody></table>`;
+    `<table class="sv-tab"><thead><tr><th>Ουσία</th><th>C (M)</th>${q.mode === 'mix' ? '<th>V (mL)</th>' : ''}</tr></thead><tbody>${rows.join('')}</tbody></table>`
+  );
 }
 
 function output() {
@@ -259,14 +325,30 @@ function output() {
   if (!o) return '';
   if (o.fail) return `<p class="sv-fail" role="alert">${o.fail}</p>`;
   const r = o.res;
-  const steps = r.steps.map((s) => `<li><b>${s.t}</b>${[].concat(s.m).map((l) => `<div>${l}</div>`).join('')}</li>`).join('');
-  const ans = r.ans.map((a) => (typeof a === 'string' ? a : `${a.n} = ${Solve.num(a.v, a.s || 3)}${a.u ? ' ' + a.u : ''}`)).join(', ');
-  return `<h3>Λύση βήμα βήμα</h3><ol class="sv-steps">${steps}</ol>` +
-    (ans ? `<p class="sv-ans">Απάντηση: ${ans}</p>` : '') + (r.chk ? `<p class="sv-chk">Έλεγχος: ${r.chk}</p>` : '');
+  const steps = r.steps
+    .map(
+      (s) =>
+        `<li><b>${s.t}</b>${[]
+          .concat(s.m)
+          .map((l) => `<div>${l}</div>`)
+          .join('')}</li>`,
+    )
+    .join('');
+  const ans = r.ans
+    .map((a) => (typeof a === 'string' ? a : `${a.n} = ${Solve.num(a.v, a.s || 3)}${a.u ? ' ' + a.u : ''}`))
+    .join(', ');
+  return (
+    `<h3>Λύση βήμα βήμα</h3><ol class="sv-steps">${steps}</ol>` +
+    (ans ? `<p class="sv-ans">Απάντηση: ${ans}</p>` : '') +
+    (r.chk ? `<p class="sv-chk">Έλεγχος: ${r.chk}</p>` : '')
+  );
 }
 
 function render() {
-  if (!box) { tick(); return; }
+  if (!box) {
+    tick();
+    return;
+  }
   if (!modes().includes(B.m)) {
     B.m = modes()[0];
     B.q = blank(B.m, B.sb);
@@ -274,10 +356,12 @@ function render() {
     B.stmt = '';
     B.draft = '';
   }
-  box.innerHTML = modeBar() +
+  box.innerHTML =
+    modeBar() +
     `<div class="sv-form">${form()}<div class="sv-row"><button type="button" class="sv-go">Λύσε</button>` +
     `<button type="button" class="sv-quiz">Άσκηση για εξάσκηση</button><button type="button" class="sv-clear">Καθάρισμα</button></div></div>` +
-    (B.stmt ? `<p class="sv-q">${B.stmt}</p>` : '') + `<section class="sv-out" aria-live="polite">${output()}</section>`;
+    (B.stmt ? `<p class="sv-q">${B.stmt}</p>` : '') +
+    `<section class="sv-out" aria-live="polite">${output()}</section>`;
   tick();
 }
 
@@ -298,8 +382,16 @@ function onInput(ev) {
     else q.given[t.dataset.g] = x;
     return;
   }
-  if (t.dataset.k === 'f') { q.f = t.value; return; }
-  if (t.dataset.k === 'K') { const x = readNum(t.value); if (x === null) delete q.K; else q.K = x; return; }
+  if (t.dataset.k === 'f') {
+    q.f = t.value;
+    return;
+  }
+  if (t.dataset.k === 'K') {
+    const x = readNum(t.value);
+    if (x === null) delete q.K;
+    else q.K = x;
+    return;
+  }
   if (t.dataset.s) {
     const j = Number(t.closest('tr').dataset.j);
     q.s = q.s || [];
@@ -312,7 +404,12 @@ function onInput(ev) {
 
 function rxInput(t, shape) {
   const q = B.q;
-  if (t.dataset.k === 'yld') { const x = readNum(t.value); if (x === null) delete q.yld; else q.yld = x; return; }
+  if (t.dataset.k === 'yld') {
+    const x = readNum(t.value);
+    if (x === null) delete q.yld;
+    else q.yld = x;
+    return;
+  }
   const tr = t.closest('tr[data-i]');
   if (!tr) return;
   const i = Number(tr.dataset.i);
@@ -339,9 +436,20 @@ function onChange(ev) {
     if (t.checked) q.want.push(t.dataset.w);
     return;
   }
-  if (t.dataset.k === 'stp') { q.stp = t.checked; return; }
-  if (t.dataset.k === 'cu') { q.u = t.value; render(); return; }
-  if (t.dataset.k === 'phmode') { q.mode = t.value; render(); return; }
+  if (t.dataset.k === 'stp') {
+    q.stp = t.checked;
+    return;
+  }
+  if (t.dataset.k === 'cu') {
+    q.u = t.value;
+    render();
+    return;
+  }
+  if (t.dataset.k === 'phmode') {
+    q.mode = t.value;
+    render();
+    return;
+  }
   if (B.m === 'rx' && (t.dataset.k === 'role' || t.dataset.k === 'u')) rxInput(t, true);
 }
 
@@ -385,7 +493,11 @@ function onClick(ev) {
     box.querySelector('.sv-go')?.focus();
     return;
   }
-  if (t.classList.contains('sv-quiz')) { practice(); box.querySelector('.sv-quiz')?.focus(); return; }
+  if (t.classList.contains('sv-quiz')) {
+    practice();
+    box.querySelector('.sv-quiz')?.focus();
+    return;
+  }
   if (t.classList.contains('sv-clear')) {
     B.q = blank(B.m, B.sb);
     B.out = null;

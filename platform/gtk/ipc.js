@@ -23,7 +23,9 @@
     const out = {};
     if (!headers) return out;
     if (typeof Headers !== 'undefined' && headers instanceof Headers) {
-      headers.forEach((value, name) => { out[name] = String(value); });
+      headers.forEach((value, name) => {
+        out[name] = String(value);
+      });
     } else if (Array.isArray(headers)) {
       for (const [name, value] of headers) out[String(name)] = String(value);
     } else {
@@ -35,9 +37,10 @@
   async function invoke(cmd, args, options) {
     const message = { cmd: String(cmd), channel: CHANNEL };
     if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) {
-      const bytes = args instanceof ArrayBuffer
-        ? new Uint8Array(args)
-        : new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
+      const bytes =
+        args instanceof ArrayBuffer
+          ? new Uint8Array(args)
+          : new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
       message.bytes = base64(bytes);
       message.headers = headerRecord(options && options.headers);
     } else {

@@ -8,7 +8,13 @@ import { join } from 'node:path';
 import { startApp, waitFor, makeHome } from './lib/app.mjs';
 import { removeHome } from './lib/mcp.mjs';
 
-const STEPS = [['hcl', 25], ['naoh', 10], ['t', 55], ['Zn/Cl/0.1', 5], ['ph', 3]];
+const STEPS = [
+  ['hcl', 25],
+  ['naoh', 10],
+  ['t', 55],
+  ['Zn/Cl/0.1', 5],
+  ['ph', 3],
+];
 
 // What the bench shows: the grade, the bench, the replayable steps and the text of its log.
 const SHOWN = `return { l: Level.id, b: Nav.v, s: Lab.get(), log: document.getElementById('log').textContent }`;
@@ -43,7 +49,8 @@ describe('documents', () => {
   });
 
   test('save_file suggests the decoded header name and its filter, or the slug', async () => {
-    const save = (header) => app.eval(`
+    const save = (header) =>
+      app.eval(`
       const o = ${JSON.stringify(header)} === null ? undefined : { headers: { 'X-File-Name': ${JSON.stringify(header)} } };
       return await window.__KX_IPC__.invoke('save_file', new TextEncoder().encode('{}'), o);`);
     const cases = [
@@ -78,10 +85,13 @@ describe('documents', () => {
     await app.eval(`Level.set('b'); Lab.set({ s: [['water', 50]] }); return true`);
     await app.dialogs([{ dialog: 'open', path: target }]);
     await app.menu('open');
-    const opened = await waitFor(async () => {
-      const now = await app.eval(SHOWN);
-      return now.l === 'l1' && now;
-    }, { what: 'the document to open' });
+    const opened = await waitFor(
+      async () => {
+        const now = await app.eval(SHOWN);
+        return now.l === 'l1' && now;
+      },
+      { what: 'the document to open' },
+    );
     assert.deepEqual(opened, saved);
     assert.deepEqual(await boxes(app), []);
 
@@ -89,22 +99,35 @@ describe('documents', () => {
     await app.eval(`Lab.set({ s: [['water', 50]] }); return true`);
     await app.dialogs([{ dialog: 'open', path: target }]);
     await app.menu('open');
-    await waitFor(async () => JSON.stringify((await app.eval(SHOWN)).s) === JSON.stringify({ s: STEPS }), { what: 'the second opening' });
+    await waitFor(async () => JSON.stringify((await app.eval(SHOWN)).s) === JSON.stringify({ s: STEPS }), {
+      what: 'the second opening',
+    });
     assert.deepEqual(await app.eval(SHOWN), saved);
   });
 
   test('a battery bench travels in a document as well', async () => {
-    await app.eval(`Level.set('l3'); location.hash = 'mpataria'; Nav(); ElUI.setG({ a: ['Mg', 0.01], b: ['Ag', 1] }); return true`);
+    await app.eval(
+      `Level.set('l3'); location.hash = 'mpataria'; Nav(); ElUI.setG({ a: ['Mg', 0.01], b: ['Ag', 1] }); return true`,
+    );
     const target = join(dir, 'cell.pexa');
     await app.dialogs([{ dialog: 'save', path: target }]);
     await app.menu('save');
     await waitFor(() => existsSync(target) && readFileSync(target).length > 0, { what: 'the saved document' });
-    assert.deepEqual(JSON.parse(readFileSync(target, 'utf8')),
-      { app: 'vintrelle', v: 1, l: 'l3', b: 'mpataria', s: { a: ['Mg', 0.01], b: ['Ag', 1] } });
-    await app.eval(`Level.set('g'); location.hash = 'potiri'; Nav(); ElUI.setG({ a: ['Zn', 1], b: ['Cu', 1] }); return true`);
+    assert.deepEqual(JSON.parse(readFileSync(target, 'utf8')), {
+      app: 'vintrelle',
+      v: 1,
+      l: 'l3',
+      b: 'mpataria',
+      s: { a: ['Mg', 0.01], b: ['Ag', 1] },
+    });
+    await app.eval(
+      `Level.set('g'); location.hash = 'potiri'; Nav(); ElUI.setG({ a: ['Zn', 1], b: ['Cu', 1] }); return true`,
+    );
     await app.dialogs([{ dialog: 'open', path: target }]);
     await app.menu('open');
-    await waitFor(() => app.eval(`return Level.id === 'l3' && Nav.v === 'mpataria'`), { what: 'the battery document to open' });
+    await waitFor(() => app.eval(`return Level.id === 'l3' && Nav.v === 'mpataria'`), {
+      what: 'the battery document to open',
+    });
     assert.deepEqual(await app.eval('return ElUI.getG()'), { a: ['Mg', 0.01], b: ['Ag', 1] });
   });
 
@@ -125,9 +148,13 @@ describe('documents', () => {
     assert.deepEqual(await boxes(app), []);
     // A bench with nothing to keep says so through the laboratory's own handler: reload it.
     await app.eval('window.__before = 1; location.reload(); return true');
-    await waitFor(() => app.eval('return !window.__before && document.readyState === "complete" && !!Nav.v').catch(() => false),
-      { what: 'the page to load again and be drawn' });
-    await app.eval(`Level.set('g'); location.hash = 'potiri'; Nav(); Lab.reset(); await __kxDesktop.saveFile(); return true`);
+    await waitFor(
+      () => app.eval('return !window.__before && document.readyState === "complete" && !!Nav.v').catch(() => false),
+      { what: 'the page to load again and be drawn' },
+    );
+    await app.eval(
+      `Level.set('g'); location.hash = 'potiri'; Nav(); Lab.reset(); await __kxDesktop.saveFile(); return true`,
+    );
     assert.deepEqual(await boxes(app), ['Δεν υπάρχει κάτι για αποθήκευση σε αυτόν τον πάγκο.']);
     await closeBoxes(app);
     // A bench whose state could not be checked on the way back in is not written out.
@@ -138,29 +165,61 @@ describe('documents', () => {
     await app.eval(`location.hash = 'potiri'; Nav(); return true`);
   });
 
-  test('a damaged document and another app\'s document show their messages and change nothing', async () => {
+  test("a damaged document and another app's document show their messages and change nothing", async () => {
     await app.eval(`Level.set('g'); Lab.set({ s: [['hcl', 10]] }); return true`);
     const state = await app.eval(SHOWN);
     const evil = '<img src=x onerror="window.__hit=1">.pexa';
     const files = [
       ['bad.pexa', '{"app":"vintrelle",', 'Το «bad.pexa» δεν διαβάζεται: δεν είναι αρχείο .pexa.'],
-      ['other.pexa', JSON.stringify({ app: 'other', v: 1, l: 'g', b: 'potiri', s: { s: [] } }),
-        'Το «other.pexa» δεν άνοιξε: Δεν είναι αρχείο πειράματος αυτής της εφαρμογής.'],
-      ['nobench.pexa', JSON.stringify({ app: 'vintrelle', v: 1, l: 'g', s: { s: [] } }),
-        'Το «nobench.pexa» δεν άνοιξε: Λείπει ο πάγκος ή η κατάστασή του.'],
-      ['steps.pexa', JSON.stringify({ app: 'vintrelle', v: 1, l: 'g', b: 'potiri', s: { s: [['hcl', 5], ['hcl', -1]] } }),
-        'Το «steps.pexa» δεν άνοιξε: Το βήμα 2 του ποτηριού δεν είναι σωστό.'],
-      [evil, JSON.stringify({ app: 'vintrelle', v: 1, l: '<b>g</b>', b: 'potiri', s: { s: [] } }),
-        'Το «' + evil + '» δεν άνοιξε: Η τάξη του δεν υπάρχει.'],
+      [
+        'other.pexa',
+        JSON.stringify({ app: 'other', v: 1, l: 'g', b: 'potiri', s: { s: [] } }),
+        'Το «other.pexa» δεν άνοιξε: Δεν είναι αρχείο πειράματος αυτής της εφαρμογής.',
+      ],
+      [
+        'nobench.pexa',
+        JSON.stringify({ app: 'vintrelle', v: 1, l: 'g', s: { s: [] } }),
+        'Το «nobench.pexa» δεν άνοιξε: Λείπει ο πάγκος ή η κατάστασή του.',
+      ],
+      [
+        'steps.pexa',
+        JSON.stringify({
+          app: 'vintrelle',
+          v: 1,
+          l: 'g',
+          b: 'potiri',
+          s: {
+            s: [
+              ['hcl', 5],
+              ['hcl', -1],
+            ],
+          },
+        }),
+        'Το «steps.pexa» δεν άνοιξε: Το βήμα 2 του ποτηριού δεν είναι σωστό.',
+      ],
+      [
+        evil,
+        JSON.stringify({ app: 'vintrelle', v: 1, l: '<b>g</b>', b: 'potiri', s: { s: [] } }),
+        'Το «' + evil + '» δεν άνοιξε: Η τάξη του δεν υπάρχει.',
+      ],
     ];
     for (const [name, text, shown] of files) {
       writeFileSync(join(dir, name), text);
       await app.dialogs([{ dialog: 'open', path: join(dir, name) }]);
       await app.menu('open');
-      const seen = await waitFor(async () => { const b = await boxes(app); return b.length && b; }, { what: 'the message for ' + name });
+      const seen = await waitFor(
+        async () => {
+          const b = await boxes(app);
+          return b.length && b;
+        },
+        { what: 'the message for ' + name },
+      );
       assert.deepEqual(seen, [shown]);
       assert.deepEqual(await app.eval(SHOWN), state, name);
-      assert.deepEqual(await app.eval('return [window.__hit ?? null, document.querySelectorAll("img[src=x]").length]'), [null, 0]);
+      assert.deepEqual(
+        await app.eval('return [window.__hit ?? null, document.querySelectorAll("img[src=x]").length]'),
+        [null, 0],
+      );
       await closeBoxes(app);
     }
   });
@@ -169,14 +228,18 @@ describe('documents', () => {
     await app.eval(`Level.set('g'); Lab.set({ s: [['hcl', 10]] }); return true`);
     const packed = await app.eval(`return await Share.pack({ v: 1, l: 'l3', b: 'potiri', s: { s: [['naoh', 20]] } })`);
     await app.eval(`location.hash = 's=' + ${JSON.stringify(packed)}; return true`);
-    await waitFor(() => app.eval(`return Level.id === 'l3' && location.hash === '#potiri'`), { what: 'the link to open' });
+    await waitFor(() => app.eval(`return Level.id === 'l3' && location.hash === '#potiri'`), {
+      what: 'the link to open',
+    });
     assert.deepEqual((await app.eval(SHOWN)).s, { s: [['naoh', 20]] });
     const depth = await app.eval('return history.length');
 
     await app.eval(`location.hash = 's=j.eyJ2IjoxfQ'; return true`);
     await waitFor(() => app.eval(`return !document.getElementById('shM').hidden`), { what: 'the failure in place' });
-    assert.deepEqual(await app.eval(`return [document.getElementById('shM').textContent, location.hash, Level.id, Nav.v]`),
-      ['Η τάξη του δεν υπάρχει.', '#potiri', 'l3', 'potiri']);
+    assert.deepEqual(
+      await app.eval(`return [document.getElementById('shM').textContent, location.hash, Level.id, Nav.v]`),
+      ['Η τάξη του δεν υπάρχει.', '#potiri', 'l3', 'potiri'],
+    );
     assert.deepEqual((await app.eval(SHOWN)).s, { s: [['naoh', 20]] });
     assert.equal(await app.eval('return history.length'), depth + 1, 'the failed link is the one new entry');
   });
@@ -197,12 +260,24 @@ test('a document given on the command line opens once the page is drawn', async 
   const first = await startApp({ home });
   await first.dialogs([{ dialog: 'open', path }]);
   await first.menu('open');
-  const expected = await waitFor(async () => { const s = await first.eval(SHOWN); return s.l === 'l2' && s; }, { what: 'the document by hand' });
+  const expected = await waitFor(
+    async () => {
+      const s = await first.eval(SHOWN);
+      return s.l === 'l2' && s;
+    },
+    { what: 'the document by hand' },
+  );
   await first.quit();
 
   // The opened document puts its bench in the fragment, so the page's address is not waited for.
   app = await startApp({ home, args: [path], waitLoad: false });
-  const shown = await waitFor(async () => { const s = await app.eval(SHOWN); return s.l === 'l2' && s.s && s; }, { what: 'the document from the command line', timeout: 30000 });
+  const shown = await waitFor(
+    async () => {
+      const s = await app.eval(SHOWN);
+      return s.l === 'l2' && s.s && s;
+    },
+    { what: 'the document from the command line', timeout: 30000 },
+  );
   assert.equal(await app.eval('return location.href'), 'vintrelle://localhost/index.html#potiri');
   assert.deepEqual(shown, expected);
   assert.deepEqual(await boxes(app), []);

@@ -23,8 +23,10 @@ const CSP = [
 test('the main window shows the page from the asset store, with the content security policy on HTML only', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  assert.deepEqual((await app.windows()).map(({ label, url, title }) => ({ label, url, title })),
-    [{ label: 'main', url: PAGE_URL, title: 'Vintrelle' }]);
+  assert.deepEqual(
+    (await app.windows()).map(({ label, url, title }) => ({ label, url, title })),
+    [{ label: 'main', url: PAGE_URL, title: 'Vintrelle' }],
+  );
   assert.deepEqual(await app.eval('return [innerWidth, innerHeight]'), [1280, 840]);
   const page = await app.eval(`const r = await fetch('/index.html');
     return { status: r.status, csp: r.headers.get('content-security-policy'), type: r.headers.get('content-type'), text: await r.text() }`);
@@ -38,7 +40,12 @@ test('the main window shows the page from the asset store, with the content secu
   // The page's own query parameters and fragments are no part of the key.
   assert.equal(await app.eval(`return (await fetch('/index.html?look=notebook&xmas=1#/g')).status`), 200);
   // Keys are exact: another letter case or an unknown path is not found.
-  assert.deepEqual(await app.eval(`return Promise.all(['/INDEX.html', '/index.htm', '/nothing'].map(async (p) => (await fetch(p)).status))`), [404, 404, 404]);
+  assert.deepEqual(
+    await app.eval(
+      `return Promise.all(['/INDEX.html', '/index.htm', '/nothing'].map(async (p) => (await fetch(p)).status))`,
+    ),
+    [404, 404, 404],
+  );
 });
 
 test('a page call of a name that no command has is rejected with the not-found text', async (t) => {
@@ -52,31 +59,57 @@ test('a page call of a name that no command has is rejected with the not-found t
 test('links to outside pages go to the opener and the window stays where it is', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
-  const targets = ['https://example.org/a?b=1', 'mailto:someone@example.org', 'http://example.com/', 'ftp://example.org/f', 'file:///etc/hostname'];
+  const targets = [
+    'https://example.org/a?b=1',
+    'mailto:someone@example.org',
+    'http://example.com/',
+    'ftp://example.org/f',
+    'file:///etc/hostname',
+  ];
   for (const href of targets) {
     await app.eval(`const a = document.createElement('a'); a.href = ${JSON.stringify(href)}; a.textContent = 'x';
       document.body.append(a); a.click(); a.remove(); return true`);
   }
   // The last navigation asked for is handled before this script runs (one loop, in order).
   await app.eval(`location.href = 'https://example.net/by-script'; return true`);
-  const expected = ['https://example.org/a?b=1', 'mailto:someone@example.org', 'http://example.com/', 'https://example.net/by-script'];
-  const opened = await waitFor(async () => {
-    const { opener } = await app.records();
-    return opener.length >= expected.length && opener;
-  }, { what: 'the opener to be asked' });
-  assert.deepEqual(opened, expected.map((target) => ({ kind: 'url', target })));
+  const expected = [
+    'https://example.org/a?b=1',
+    'mailto:someone@example.org',
+    'http://example.com/',
+    'https://example.net/by-script',
+  ];
+  const opened = await waitFor(
+    async () => {
+      const { opener } = await app.records();
+      return opener.length >= expected.length && opener;
+    },
+    { what: 'the opener to be asked' },
+  );
+  assert.deepEqual(
+    opened,
+    expected.map((target) => ({ kind: 'url', target })),
+  );
   assert.equal(await app.eval('return location.href'), PAGE_URL);
-  assert.deepEqual((await app.windows()).map((w) => w.url), [PAGE_URL]);
+  assert.deepEqual(
+    (await app.windows()).map((w) => w.url),
+    [PAGE_URL],
+  );
 });
 
 test('a data: or blob: address opens no window of the shell, so no such page reaches the channel', async (t) => {
   const app = await startApp();
   t.after(() => app.quit());
   // Any page can make such an address with any content: it is never the application's own.
-  for (const url of ['data:text/html,<p>data page</p>', 'blob:vintrelle://localhost/1b4e28ba-2fa1-11d2-883f-0016d3cca427']) {
+  for (const url of [
+    'data:text/html,<p>data page</p>',
+    'blob:vintrelle://localhost/1b4e28ba-2fa1-11d2-883f-0016d3cca427',
+  ]) {
     assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
   }
-  assert.deepEqual((await app.windows()).map((w) => w.label), ['main']);
+  assert.deepEqual(
+    (await app.windows()).map((w) => w.label),
+    ['main'],
+  );
   assert.deepEqual((await app.records()).opener, []);
 });
 
@@ -86,7 +119,10 @@ test('two starts are two independent processes with a window each', async (t) =>
   const second = await startApp();
   t.after(() => second.quit());
   assert.notEqual(first.pid, second.pid);
-  assert.deepEqual((await second.windows()).map((w) => w.label), ['main']);
+  assert.deepEqual(
+    (await second.windows()).map((w) => w.label),
+    ['main'],
+  );
   await first.quit();
   assert.equal(first.exitCode, 0);
   assert.equal(await second.eval('return location.href'), PAGE_URL);
@@ -104,10 +140,15 @@ function runExecutable(args, input = '') {
   return new Promise((resolve) => {
     const child = spawn(APP, args, { env: isolatedEnv(home), stdio: ['pipe', 'pipe', 'pipe'] });
     let out = '';
-    child.stdout.on('data', (d) => { out += d; });
+    child.stdout.on('data', (d) => {
+      out += d;
+    });
     child.stdin.end(input);
     const timer = setTimeout(() => child.kill('SIGKILL'), 10000);
-    child.on('exit', (code, signal) => { clearTimeout(timer); resolve({ code, signal, out }); });
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ code, signal, out });
+    });
   });
 }
 
@@ -125,7 +166,10 @@ test('--mcp-bridge anywhere among the arguments runs the bridge, which ends with
 test('--MCP-BRIDGE in capitals starts the desktop application', async (t) => {
   const app = await startApp({ args: ['--MCP-BRIDGE'] });
   t.after(() => app.quit());
-  assert.deepEqual((await app.windows()).map((w) => w.label), ['main']);
+  assert.deepEqual(
+    (await app.windows()).map((w) => w.label),
+    ['main'],
+  );
 });
 
 test('raw bytes from the page reach the shell as a bytes payload, not as keyed arguments', async (t) => {
@@ -135,7 +179,10 @@ test('raw bytes from the page reach the shell as a bytes payload, not as keyed a
       await window.__KX_IPC__.invoke('open_page', new TextEncoder().encode('{"url":"x"}'), { headers: { 'X-File-Name': 'a.pexa' } });
       return 'resolved';
     } catch (e) { return e.message; }`);
-  assert.equal(answer, 'invalid args `url` for command `open_page`: command open_page expected a value for key url but the IPC call used a bytes payload');
+  assert.equal(
+    answer,
+    'invalid args `url` for command `open_page`: command open_page expected a value for key url but the IPC call used a bytes payload',
+  );
 });
 
 test('a window prints its page to an A4 PDF without a dialog', async (t) => {
@@ -147,13 +194,23 @@ test('a window prints its page to an A4 PDF without a dialog', async (t) => {
   await app.eval("document.body.innerHTML = '<h1>Silent print</h1>'", 'page-0');
   // A loaded document is not yet a drawn one: the first frame comes a few hundred milliseconds
   // later, and a print started before it can come out as a blank page.
-  await app.eval('await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))', 'page-0');
+  await app.eval(
+    'await document.fonts.ready; await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))',
+    'page-0',
+  );
   const path = join(app.home, 'page.pdf');
   await app.request({ op: 'print-pdf', window: 'page-0', path });
   // The print operation ends before the file is complete; poppler reads it once it is.
-  const info = await waitFor(() => {
-    try { return execFileSync('pdfinfo', [path], { stdio: ['ignore', 'pipe', 'ignore'] }).toString(); } catch { return null; }
-  }, { what: 'a complete PDF' });
+  const info = await waitFor(
+    () => {
+      try {
+        return execFileSync('pdfinfo', [path], { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+      } catch {
+        return null;
+      }
+    },
+    { what: 'a complete PDF' },
+  );
   assert.match(info, /Page size:\s+595(\.\d+)? x 842(\.\d+)? pts \(A4\)/);
   assert.match(execFileSync('pdftotext', [path, '-']).toString(), /Silent print/);
 });

@@ -13,7 +13,8 @@ import { APP, PAGE_URL, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } fro
 import { freePort, refused, removeHome, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
-const NOT_RUNNING = 'Vintrelle is not running with its MCP server on: open the app, then its menu «Βοηθοί AI» → «Διακομιστής MCP…» and switch it on.';
+const NOT_RUNNING =
+  'Vintrelle is not running with its MCP server on: open the app, then its menu «Βοηθοί AI» → «Διακομιστής MCP…» and switch it on.';
 
 // A small MCP answerer in the page, standing in for the laboratory's: its answers are
 // pretty-printed, so every answer spans several lines until the bridge folds it.
@@ -43,7 +44,10 @@ async function runningApp(t) {
   const port = await freePort();
   writeSettings(home, { enabled: false, key: KEY, port });
   const app = await startApp({ home, env: { KX_MCP: '1' } });
-  t.after(async () => { await app.quit(); removeHome(home); });
+  t.after(async () => {
+    await app.quit();
+    removeHome(home);
+  });
   await app.eval(STUB_ANSWERER);
   return { app, home, port };
 }
@@ -52,9 +56,14 @@ async function runningApp(t) {
 function bridgeRun(executable, env, input) {
   return new Promise((resolve) => {
     const child = spawn(executable, ['--mcp-bridge'], { env, stdio: ['pipe', 'pipe', 'pipe'] });
-    let stdout = '', stderr = '';
-    child.stdout.setEncoding('utf8').on('data', (d) => { stdout += d; });
-    child.stderr.setEncoding('utf8').on('data', (d) => { stderr += d; });
+    let stdout = '',
+      stderr = '';
+    child.stdout.setEncoding('utf8').on('data', (d) => {
+      stdout += d;
+    });
+    child.stderr.setEncoding('utf8').on('data', (d) => {
+      stderr += d;
+    });
     child.on('exit', (code) => resolve({ stdout, stderr, code }));
     child.stdin.end(input);
   });
@@ -62,16 +71,26 @@ function bridgeRun(executable, env, input) {
 
 test('the SDK client reaches the running application through the bridge', async (t) => {
   const { app, home } = await runningApp(t);
-  const transport = new StdioClientTransport({ command: APP, args: ['--mcp-bridge'], env: isolatedEnv(home), stderr: 'pipe' });
+  const transport = new StdioClientTransport({
+    command: APP,
+    args: ['--mcp-bridge'],
+    env: isolatedEnv(home),
+    stderr: 'pipe',
+  });
   let stderr = '';
-  transport.stderr.on('data', (d) => { stderr += d; });
+  transport.stderr.on('data', (d) => {
+    stderr += d;
+  });
   const client = new Client({ name: 'desktop-test', version: '1.0.0' });
   t.after(() => client.close());
 
   await client.connect(transport);
   assert.equal(client.getServerVersion().name, 'vintrelle');
   const { tools } = await client.listTools();
-  assert.deepEqual(tools.map((tool) => tool.name), ['echo']);
+  assert.deepEqual(
+    tools.map((tool) => tool.name),
+    ['echo'],
+  );
   assert.equal(tools[0].description, 'Επιστρέφει ό,τι πήρε.');
   const called = await client.callTool({ name: 'echo', arguments: { formula: 'H2SO4', n: 2 } });
   assert.deepEqual(called.content, [{ type: 'text', text: '{"formula":"H2SO4","n":2}\nδεύτερη γραμμή' }]);
@@ -85,14 +104,18 @@ test('the SDK client reaches the running application through the bridge', async 
 
 test('blank lines produce nothing, a notification no line, and each answer exactly one line', async (t) => {
   const { app, home } = await runningApp(t);
-  const { stdout, stderr, code } = await bridgeRun(APP, isolatedEnv(home), [
-    '',
-    '   \t ',
-    '{"jsonrpc":"2.0","method":"notifications/initialized"}',
-    '{"jsonrpc":"2.0","id":1,"method":"tools/list"}\r',
-    '  {"jsonrpc":"2.0","id":"b","method":"ping"}  ',
-    '',
-  ].join('\n'));
+  const { stdout, stderr, code } = await bridgeRun(
+    APP,
+    isolatedEnv(home),
+    [
+      '',
+      '   \t ',
+      '{"jsonrpc":"2.0","method":"notifications/initialized"}',
+      '{"jsonrpc":"2.0","id":1,"method":"tools/list"}\r',
+      '  {"jsonrpc":"2.0","id":"b","method":"ping"}  ',
+      '',
+    ].join('\n'),
+  );
   assert.equal(code, 0);
   assert.equal(stderr, '');
   const lines = stdout.split('\n');
@@ -109,14 +132,19 @@ test('blank lines produce nothing, a notification no line, and each answer exact
   ]);
 });
 
-test('a wrong key reaches the assistant as an error line with the server\'s message', async (t) => {
+test("a wrong key reaches the assistant as an error line with the server's message", async (t) => {
   const { home, port } = await runningApp(t);
   writeSettings(home, { enabled: false, key: 'f'.repeat(32), port });
   const { stdout, stderr } = await bridgeRun(APP, isolatedEnv(home), '{"jsonrpc":"2.0","id":5,"method":"ping"}\n');
   assert.equal(stderr, '');
   assert.deepEqual(JSON.parse(stdout), {
-    error: { code: -32000, message: "Vintrelle: HTTP 401 Vintrelle: wrong or missing key (Authorization: Bearer …). The app's menu «Βοηθοί AI» shows it." },
-    id: 5, jsonrpc: '2.0',
+    error: {
+      code: -32000,
+      message:
+        "Vintrelle: HTTP 401 Vintrelle: wrong or missing key (Authorization: Bearer …). The app's menu «Βοηθοί AI» shows it.",
+    },
+    id: 5,
+    jsonrpc: '2.0',
   });
 });
 
@@ -164,16 +192,24 @@ test('with the application closed, the first request launches it once with KX_MC
   const socketPath = join(home, 'launched.sock');
   const marker = `VINTRELLE_TEST_CONTROL=${socketPath}`;
   const transport = new StdioClientTransport({
-    command: TEST_APP, args: ['--mcp-bridge'], stderr: 'pipe',
+    command: TEST_APP,
+    args: ['--mcp-bridge'],
+    stderr: 'pipe',
     env: isolatedEnv(home, { VINTRELLE_TEST_CONTROL: socketPath }),
   });
   let stderr = '';
-  transport.stderr.on('data', (d) => { stderr += d; });
+  transport.stderr.on('data', (d) => {
+    stderr += d;
+  });
   const answers = [];
   transport.onmessage = (message) => answers.push(message);
   t.after(async () => {
     await transport.close();
-    for (const { pid } of launchedBy(marker, TEST_APP)) { try { process.kill(pid, 'SIGKILL'); } catch {} }
+    for (const { pid } of launchedBy(marker, TEST_APP)) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {}
+    }
     removeHome(home);
   });
   await transport.start();
@@ -189,11 +225,21 @@ test('with the application closed, the first request launches it once with KX_MC
   assert.ok(launched[0].env.includes('KX_MCP=1'));
   await waitFor(() => existsSync(socketPath), { what: 'the control socket of the launched app' });
   // A new web view's first empty document is complete at once: the page must be the laboratory's.
-  const loaded = { op: 'eval', window: 'main', script: `return location.href === '${PAGE_URL}' && document.readyState === 'complete'` };
+  const loaded = {
+    op: 'eval',
+    window: 'main',
+    script: `return location.href === '${PAGE_URL}' && document.readyState === 'complete'`,
+  };
   await waitFor(async () => (await control(socketPath, loaded))?.value === true, { what: 'the launched page to load' });
-  assert.deepEqual(await control(socketPath, { op: 'eval', window: 'main', script: STUB_ANSWERER }), { ok: true, value: true });
+  assert.deepEqual(await control(socketPath, { op: 'eval', window: 'main', script: STUB_ANSWERER }), {
+    ok: true,
+    value: true,
+  });
   await transport.send({ jsonrpc: '2.0', id: 3, method: 'ping' });
-  const third = await waitFor(() => answers.find((a) => a.id === 3), { timeout: 10000, what: 'the launched page\'s answer' });
+  const third = await waitFor(() => answers.find((a) => a.id === 3), {
+    timeout: 10000,
+    what: "the launched page's answer",
+  });
   assert.deepEqual(third, { jsonrpc: '2.0', id: 3, result: {} });
   await control(socketPath, { op: 'quit' });
   await waitFor(() => launchedBy(marker, TEST_APP).length === 0, { timeout: 20000, what: 'the launched app to end' });
@@ -202,7 +248,10 @@ test('with the application closed, the first request launches it once with KX_MC
 
   const before = Date.now();
   await transport.send({ jsonrpc: '2.0', id: 2, method: 'tools/list' });
-  const second = await waitFor(() => answers.find((a) => a.id === 2), { timeout: 10000, what: 'the answer to the second request' });
+  const second = await waitFor(() => answers.find((a) => a.id === 2), {
+    timeout: 10000,
+    what: 'the answer to the second request',
+  });
   assert.deepEqual(second, { error: { code: -32000, message: NOT_RUNNING }, id: 2, jsonrpc: '2.0' });
   assert.ok(Date.now() - before < 5000);
   assert.equal(launchedBy(marker, TEST_APP).length, 0);
@@ -219,20 +268,27 @@ test('a line that is not JSON, sent while nothing answers, produces no output', 
   copyFileSync(APP, copy);
   const env = isolatedEnv(home);
   const child = spawn(copy, ['--mcp-bridge'], { env, stdio: ['pipe', 'pipe', 'pipe'] });
-  let stdout = '', stderr = '';
-  child.stdout.setEncoding('utf8').on('data', (d) => { stdout += d; });
-  child.stderr.setEncoding('utf8').on('data', (d) => { stderr += d; });
+  let stdout = '',
+    stderr = '';
+  child.stdout.setEncoding('utf8').on('data', (d) => {
+    stdout += d;
+  });
+  child.stderr.setEncoding('utf8').on('data', (d) => {
+    stderr += d;
+  });
   const exited = new Promise((resolve) => child.on('exit', resolve));
   await new Promise((r) => child.once('spawn', r));
   unlinkSync(copy);
-  child.stdin.end([
-    'this is not json',
-    '{"jsonrpc":"2.0","method":"notifications/initialized"}',
-    '{"jsonrpc":"2.0","id":null,"method":"ping"}',
-    '',
-    '{"jsonrpc":"2.0","id":9,"method":"ping"}',
-    '',
-  ].join('\n'));
+  child.stdin.end(
+    [
+      'this is not json',
+      '{"jsonrpc":"2.0","method":"notifications/initialized"}',
+      '{"jsonrpc":"2.0","id":null,"method":"ping"}',
+      '',
+      '{"jsonrpc":"2.0","id":9,"method":"ping"}',
+      '',
+    ].join('\n'),
+  );
   assert.equal(await exited, 0);
   assert.equal(stderr, '');
   assert.equal(stdout, JSON.stringify({ error: { code: -32000, message: NOT_RUNNING }, id: 9, jsonrpc: '2.0' }) + '\n');

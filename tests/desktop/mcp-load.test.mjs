@@ -17,14 +17,27 @@ const SLOW = DESCRIPTORS;
 function post(port, body, timeout = 5000) {
   return new Promise((resolve, reject) => {
     const started = Date.now();
-    const req = http.request({
-      host: '127.0.0.1', port, path: '/mcp', method: 'POST', agent: false,
-      headers: { Authorization: `Bearer ${KEY}`, 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) },
-    }, (res) => {
-      const chunks = [];
-      res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, body: Buffer.concat(chunks).toString('utf8'), ms: Date.now() - started }));
-    });
+    const req = http.request(
+      {
+        host: '127.0.0.1',
+        port,
+        path: '/mcp',
+        method: 'POST',
+        agent: false,
+        headers: {
+          Authorization: `Bearer ${KEY}`,
+          'Content-Type': 'application/json',
+          'Content-Length': Buffer.byteLength(body),
+        },
+      },
+      (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () =>
+          resolve({ status: res.statusCode, body: Buffer.concat(chunks).toString('utf8'), ms: Date.now() - started }),
+        );
+      },
+    );
     req.setTimeout(timeout, () => req.destroy(new Error(`no answer within ${timeout} ms`)));
     req.on('error', reject);
     req.end(body);
@@ -36,11 +49,17 @@ test('more slow connections than the server serves at once leave a valid request
   const port = await freePort();
   writeSettings(home, { enabled: false, key: KEY, port });
   const app = await startApp({
-    home, env: { KX_MCP: '1' },
-    executable: '/bin/sh', args: ['-c', `ulimit -n ${DESCRIPTORS} && exec "$0"`, TEST_APP],
+    home,
+    env: { KX_MCP: '1' },
+    executable: '/bin/sh',
+    args: ['-c', `ulimit -n ${DESCRIPTORS} && exec "$0"`, TEST_APP],
   });
   const sockets = [];
-  t.after(async () => { for (const s of sockets) s.destroy(); await app.quit(); removeHome(home); });
+  t.after(async () => {
+    for (const s of sockets) s.destroy();
+    await app.quit();
+    removeHome(home);
+  });
 
   const pageBytes = `return (await (await fetch('vintrelle://localhost/index.html')).arrayBuffer()).byteLength`;
   const whole = await app.eval(pageBytes);
@@ -48,13 +67,22 @@ test('more slow connections than the server serves at once leave a valid request
 
   // Each sends half a head and then nothing.
   let connected = 0;
-  await Promise.all(Array.from({ length: SLOW }, () => new Promise((resolve) => {
-    const s = net.connect(port, '127.0.0.1');
-    sockets.push(s);
-    s.on('connect', () => { connected++; s.write('POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ', resolve); });
-    s.on('error', resolve);
-    s.on('close', resolve);
-  })));
+  await Promise.all(
+    Array.from(
+      { length: SLOW },
+      () =>
+        new Promise((resolve) => {
+          const s = net.connect(port, '127.0.0.1');
+          sockets.push(s);
+          s.on('connect', () => {
+            connected++;
+            s.write('POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ', resolve);
+          });
+          s.on('error', resolve);
+          s.on('close', resolve);
+        }),
+    ),
+  );
   assert.equal(connected, SLOW);
 
   const answered = await post(port, JSON.stringify({ jsonrpc: '2.0', id: 'valid', method: 'ping' }));

@@ -15,14 +15,27 @@ const KEY = '4f3c2b1a09f8e7d6c5b4a39281706f5e';
 /** One POST on its own connection; resolves with { status, headers, body }. */
 function post(port, body, { key = KEY, path = '/mcp', method = 'POST', timeout = 20000 } = {}) {
   return new Promise((resolve, reject) => {
-    const req = http.request({
-      host: '127.0.0.1', port, path, method, agent: false,
-      headers: { Authorization: `Bearer ${key}`, 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(body) },
-    }, (res) => {
-      const chunks = [];
-      res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks).toString('utf8') }));
-    });
+    const req = http.request(
+      {
+        host: '127.0.0.1',
+        port,
+        path,
+        method,
+        agent: false,
+        headers: {
+          Authorization: `Bearer ${key}`,
+          'Content-Type': 'application/json',
+          'Content-Length': Buffer.byteLength(body),
+        },
+      },
+      (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () =>
+          resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks).toString('utf8') }),
+        );
+      },
+    );
     req.setTimeout(timeout, () => req.destroy(new Error(`no answer within ${timeout} ms`)));
     req.on('error', reject);
     req.end(body);
@@ -34,7 +47,10 @@ async function startWithServer(t, extra = {}) {
   const port = await freePort();
   writeSettings(home, { enabled: false, key: KEY, port, ...extra });
   const app = await startApp({ home, env: { KX_MCP: '1' } });
-  t.after(async () => { await app.quit(); removeHome(home); });
+  t.after(async () => {
+    await app.quit();
+    removeHome(home);
+  });
   return { app, home, port };
 }
 
@@ -56,10 +72,18 @@ test('requests reach the page in the window "main" and each answer goes back to 
 
   const slow = post(port, JSON.stringify({ jsonrpc: '2.0', id: 'slow', method: 'tools/call', params: { delay: 800 } }));
   // The quick request goes out once the slow one is in the page, so that each has its known place.
-  await waitFor(async () => (await app.eval('return window.__seen.length')) === 1, { what: 'the slow request in the page' });
+  await waitFor(async () => (await app.eval('return window.__seen.length')) === 1, {
+    what: 'the slow request in the page',
+  });
   const fastDone = [];
-  const fast = post(port, JSON.stringify({ jsonrpc: '2.0', id: 7, method: 'ping' })).then((r) => { fastDone.push('fast'); return r; });
-  const slowDone = slow.then((r) => { fastDone.push('slow'); return r; });
+  const fast = post(port, JSON.stringify({ jsonrpc: '2.0', id: 7, method: 'ping' })).then((r) => {
+    fastDone.push('fast');
+    return r;
+  });
+  const slowDone = slow.then((r) => {
+    fastDone.push('slow');
+    return r;
+  });
   const [a, b] = await Promise.all([slowDone, fast]);
 
   assert.equal(a.status, 200);
@@ -84,7 +108,10 @@ test('a page without an answerer gets the not-ready answer at once, keyed by the
   const answer = await post(port, JSON.stringify({ jsonrpc: '2.0', id: 7, method: 'tools/list' }));
   assert.equal(answer.status, 200);
   assert.equal(answer.body, JSON.stringify({ error: { code: -32000, message: NOT_READY }, id: 7, jsonrpc: '2.0' }));
-  for (const body of [{ jsonrpc: '2.0', method: 'notifications/initialized' }, { jsonrpc: '2.0', id: null, method: 'ping' }]) {
+  for (const body of [
+    { jsonrpc: '2.0', method: 'notifications/initialized' },
+    { jsonrpc: '2.0', id: null, method: 'ping' },
+  ]) {
     const r = await post(port, JSON.stringify(body));
     assert.deepEqual([r.status, r.body], [202, ''], JSON.stringify(body));
   }
@@ -116,9 +143,20 @@ test('the settings commands show the server and change it, saving every change',
   const status = await app.invoke('mcp_settings');
   assert.equal(status.ok, true);
   assert.deepEqual(Object.keys(status.value), ['enabled', 'error', 'exe', 'key', 'listening', 'name', 'port']);
-  assert.deepEqual(status.value, { enabled: true, error: null, exe: realpathSync(TEST_APP), key: KEY, listening: true, name: 'vintrelle', port });
+  assert.deepEqual(status.value, {
+    enabled: true,
+    error: null,
+    exe: realpathSync(TEST_APP),
+    key: KEY,
+    listening: true,
+    name: 'vintrelle',
+    port,
+  });
 
-  assert.deepEqual(await app.invoke('mcp_configure', { enabled: true, port: 1023 }), { ok: false, error: 'Θύρα από 1024 έως 65535.' });
+  assert.deepEqual(await app.invoke('mcp_configure', { enabled: true, port: 1023 }), {
+    ok: false,
+    error: 'Θύρα από 1024 έως 65535.',
+  });
   assert.deepEqual(JSON.parse(readFileSync(settingsFile(home), 'utf8')), { enabled: false, key: KEY, port });
 
   const other = await freePort();
@@ -147,7 +185,10 @@ test('a port already in use shows in the status, and the application runs on', a
   const home = makeHome();
   writeSettings(home, { enabled: true, key: KEY, port });
   const app = await startApp({ home });
-  t.after(async () => { await app.quit(); removeHome(home); });
+  t.after(async () => {
+    await app.quit();
+    removeHome(home);
+  });
   const status = await app.invoke('mcp_settings');
   assert.equal(status.value.error, `Η θύρα ${port} χρησιμοποιείται ήδη (από άλλη εφαρμογή;)`);
   assert.equal(status.value.listening, false);
@@ -157,7 +198,10 @@ test('a port already in use shows in the status, and the application runs on', a
 test('the first start makes a key and saves it privately; the server stays off without KX_MCP', async (t) => {
   const home = makeHome();
   const app = await startApp({ home });
-  t.after(async () => { await app.quit(); removeHome(home); });
+  t.after(async () => {
+    await app.quit();
+    removeHome(home);
+  });
   const saved = readFileSync(settingsFile(home), 'utf8');
   const { key } = JSON.parse(saved);
   assert.match(key, /^[0-9a-f]{32}$/);

@@ -8,7 +8,9 @@ import { freePort } from './lib/mcp.mjs';
 
 describe('the command channel belongs to the pages of the application alone', () => {
   let app;
-  before(async () => { app = await startApp(); });
+  before(async () => {
+    app = await startApp();
+  });
   after(() => app?.quit());
 
   const openerUrls = async () => (await app.records()).opener.filter((e) => e.kind === 'url').map((e) => e.target);
@@ -22,9 +24,14 @@ describe('the command channel belongs to the pages of the application alone', ()
       await app.eval(`window.open(${JSON.stringify(url)}); return true`);
       await app.eval(`location.href = ${JSON.stringify(url)}; return true`);
     }
-    await waitFor(async () => (await openerUrls()).length >= addresses.length * 3, { what: 'the opener to get every address' });
+    await waitFor(async () => (await openerUrls()).length >= addresses.length * 3, {
+      what: 'the opener to get every address',
+    });
     assert.deepEqual((await openerUrls()).sort(), addresses.flatMap((u) => [u, u, u]).sort());
-    assert.deepEqual((await app.windows()).map((w) => [w.label, w.url]), [['main', 'vintrelle://localhost/index.html']]);
+    assert.deepEqual(
+      (await app.windows()).map((w) => [w.label, w.url]),
+      [['main', 'vintrelle://localhost/index.html']],
+    );
   });
 
   test('a frame inside the page has no channel, and a message it posts itself is refused', async () => {

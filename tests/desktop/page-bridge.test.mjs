@@ -23,12 +23,25 @@ test('in the shell the page is a desktop app without a service worker, drawn at 
       share: typeof navigator.share,
       grade: Level.id, bench: Nav.v,
     }`);
-  assert.deepEqual(got, { cls: true, workers: 0, register: true, desktop: 'object', kx: 'object', share: 'undefined', grade: 'g', bench: 'potiri' });
+  assert.deepEqual(got, {
+    cls: true,
+    workers: 0,
+    register: true,
+    desktop: 'object',
+    kx: 'object',
+    share: 'undefined',
+    grade: 'g',
+    bench: 'potiri',
+  });
   // The home link starts the laboratory afresh inside the window, at the grade kept from before.
   await app.eval(`Level.set('l1'); location.hash = 'aeria'; document.querySelector('a.orlalink').click(); return true`);
   await app.waitForLoad('main', 'vintrelle://localhost/index.html');
   await waitFor(() => app.eval('return window.Nav && Nav.v'), { what: 'the page to be drawn' });
-  assert.deepEqual(await app.eval('return [Level.id, Nav.v, location.href]'), ['l1', 'potiri', 'vintrelle://localhost/index.html']);
+  assert.deepEqual(await app.eval('return [Level.id, Nav.v, location.href]'), [
+    'l1',
+    'potiri',
+    'vintrelle://localhost/index.html',
+  ]);
 });
 
 test('a download named Τρίγωνο.sheet.json is saved through save_file as Τρίγωνο.pexa', async (t) => {
@@ -46,7 +59,9 @@ test('a download named Τρίγωνο.sheet.json is saved through save_file as �
     a.click();
     URL.revokeObjectURL(url);
     return true`);
-  const saved = await waitFor(() => app.records().then((r) => r.dialogs.find((d) => d.dialog === 'save')), { what: 'the save dialog' });
+  const saved = await waitFor(() => app.records().then((r) => r.dialogs.find((d) => d.dialog === 'save')), {
+    what: 'the save dialog',
+  });
   assert.equal(saved.file_name, 'Τρίγωνο.pexa');
   await waitFor(() => existsSync(target) && readFileSync(target, 'utf8').length > 0, { what: 'the saved file' });
   assert.equal(readFileSync(target, 'utf8'), '{"app":"vintrelle","v":1}');
@@ -69,5 +84,8 @@ test('copied addresses of the page scheme become the public site; one Escape clo
   assert.equal(copied.clip, SITE + '#s=j.eyJ2IjoxfQ');
   assert.equal(await app.eval(`return document.querySelectorAll('.kxd-wrap').length`), 3);
   await app.request({ op: 'key', window: 'main', accelerator: 'Escape' });
-  await waitFor(() => app.eval(`return document.querySelectorAll('.kxd-wrap').length === 0`), { what: 'the boxes to close', timeout: 5000 });
+  await waitFor(() => app.eval(`return document.querySelectorAll('.kxd-wrap').length === 0`), {
+    what: 'the boxes to close',
+    timeout: 5000,
+  });
 });

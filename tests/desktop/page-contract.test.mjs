@@ -9,7 +9,8 @@ test('every __kxDesktop method the shell calls is a function of the page in the 
   t.after(() => app.quit());
   const kinds = await app.eval(`return Object.fromEntries(${JSON.stringify(PAGE_METHODS)}
     .map((m) => [m, typeof window.__kxDesktop?.[m]]))`);
-  for (const name of AWAITING_PAGE_METHOD) assert.ok(PAGE_METHODS.includes(name), `${name} is awaited but the shell does not call it`);
+  for (const name of AWAITING_PAGE_METHOD)
+    assert.ok(PAGE_METHODS.includes(name), `${name} is awaited but the shell does not call it`);
   const missing = PAGE_METHODS.filter((m) => kinds[m] !== 'function' && !AWAITING_PAGE_METHOD.has(m));
   const arrived = PAGE_METHODS.filter((m) => kinds[m] === 'function' && AWAITING_PAGE_METHOD.has(m));
   assert.deepEqual(missing, [], 'the page lacks these methods that the shell calls');

@@ -11,12 +11,22 @@ import { removeHome } from './lib/mcp.mjs';
 
 const pdfinfo = (path) => execFileSync('pdfinfo', [path]).toString();
 const pdftext = (path) => execFileSync('pdftotext', [path, '-']).toString();
-const makePdf = (app, args) => app.eval(`
+const makePdf = (app, args) =>
+  app.eval(`
   try { return { ok: true, value: await KxDesktop.makePdf(${JSON.stringify(args)}) }; }
   catch (e) { return { ok: false, error: e.message }; }`);
 
 // Texts of the page's own controls, which the print view leaves out.
-const CONTROLS = ['Ρίξε στο ποτήρι', 'Αναίρεση', 'Άδειασμα', 'Θέρμανση', 'Αρχική', 'Β΄ Γυμνασίου', 'Οξέα, βάσεις', 'Προχοΐδα'];
+const CONTROLS = [
+  'Ρίξε στο ποτήρι',
+  'Αναίρεση',
+  'Άδειασμα',
+  'Θέρμανση',
+  'Αρχική',
+  'Β΄ Γυμνασίου',
+  'Οξέα, βάσεις',
+  'Προχοΐδα',
+];
 
 describe('PDF export', () => {
   let app;
@@ -36,7 +46,7 @@ describe('PDF export', () => {
     removeHome(home);
   });
 
-  test('File ▸ Εξαγωγή σε PDF writes the shown bench, without the page\'s controls, to the chosen A4 file', async () => {
+  test("File ▸ Εξαγωγή σε PDF writes the shown bench, without the page's controls, to the chosen A4 file", async () => {
     const target = join(home, 'home', 'chosen.pdf');
     await app.dialogs([{ dialog: 'save', path: target }]);
     // What the print sees: the beaker's canvas stands in the print view as a picture of itself.
@@ -47,10 +57,15 @@ describe('PDF export', () => {
       }, { once: true });
       return true`);
     await app.menu('pdf');
-    await waitFor(() => app.eval('return !!document.getElementById("kxPdfHead")').then((x) => !x && existsSync(target)), { what: 'the PDF', timeout: 30000 });
+    await waitFor(
+      () => app.eval('return !!document.getElementById("kxPdfHead")').then((x) => !x && existsSync(target)),
+      { what: 'the PDF', timeout: 30000 },
+    );
     const asked = (await app.records()).dialogs.filter((d) => d.dialog === 'save').at(-1);
-    assert.deepEqual([asked.file_name, asked.filters, asked.parent, asked.folder],
-      ['Vintrelle, Ποτήρι.pdf', [{ name: 'PDF', extensions: ['pdf'] }], 'main', docs]);
+    assert.deepEqual(
+      [asked.file_name, asked.filters, asked.parent, asked.folder],
+      ['Vintrelle, Ποτήρι.pdf', [{ name: 'PDF', extensions: ['pdf'] }], 'main', docs],
+    );
     assert.match(pdfinfo(target), /Page size:\s+595(\.\d+)? x 842(\.\d+)? pts/);
     const text = pdftext(target);
     assert.match(text, /Vintrelle · Ποτήρι/);
@@ -58,10 +73,18 @@ describe('PDF export', () => {
     assert.match(text, /Cu\(OH\)₂/, 'the beaker and its log are printed');
     for (const control of CONTROLS) assert.ok(!text.includes(control), 'the PDF shows ' + control);
     assert.deepEqual(await app.eval('return window.__seen'), [true, 1]);
-    assert.match(execFileSync('pdfimages', ['-list', target]).toString(), /\n\s*1\s+0\s+image/, 'the beaker is printed as a picture');
+    assert.match(
+      execFileSync('pdfimages', ['-list', target]).toString(),
+      /\n\s*1\s+0\s+image/,
+      'the beaker is printed as a picture',
+    );
     // After the print the page is as it was.
-    assert.deepEqual(await app.eval(`return [document.title, document.documentElement.classList.contains('kx-pdf'), document.querySelectorAll('.kxd, .kx-pdf-still, .kx-pdf-live').length]`),
-      ['Vintrelle: εργαστήριο χημείας', false, 0]);
+    assert.deepEqual(
+      await app.eval(
+        `return [document.title, document.documentElement.classList.contains('kx-pdf'), document.querySelectorAll('.kxd, .kx-pdf-still, .kx-pdf-live').length]`,
+      ),
+      ['Vintrelle: εργαστήριο χημείας', false, 0],
+    );
   });
 
   test('makePdf follows the name and path rules of the shell', async () => {
@@ -82,7 +105,10 @@ describe('PDF export', () => {
       if (got.ok) assert.match(pdfinfo(got.value), /Page size:\s+595(\.\d+)? x 842(\.\d+)? pts/);
     }
     assert.ok(!existsSync(join(h, 'a.txt')) && !existsSync(join(h, 'b.pdf')));
-    assert.deepEqual((await app.records()).opener.filter((e) => e.kind === 'path'), []);
+    assert.deepEqual(
+      (await app.records()).opener.filter((e) => e.kind === 'path'),
+      [],
+    );
   });
 
   test('a second export while one is pending is refused at once, and the first still writes', async () => {
@@ -94,7 +120,10 @@ describe('PDF export', () => {
       return [await one, two];`);
     assert.deepEqual(second, { ok: false, error: 'Ετοιμάζεται ήδη ένα PDF.' });
     assert.deepEqual(first, { ok: true, value: target });
-    assert.deepEqual((await app.records()).opener.filter((e) => e.kind === 'path').map((e) => e.target), [target]);
+    assert.deepEqual(
+      (await app.records()).opener.filter((e) => e.kind === 'path').map((e) => e.target),
+      [target],
+    );
     // The slot is free again.
     assert.equal((await makePdf(app, { dialog: false, open: false, path: '~/again.pdf' })).ok, true);
   });

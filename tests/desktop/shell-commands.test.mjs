@@ -7,7 +7,9 @@ import { startApp } from './lib/app.mjs';
 
 describe('page commands in the running application', () => {
   let app;
-  before(async () => { app = await startApp(); });
+  before(async () => {
+    app = await startApp();
+  });
   after(() => app?.quit());
 
   const openerUrls = async () => (await app.records()).opener.filter((e) => e.kind === 'url').map((e) => e.target);
@@ -38,7 +40,10 @@ describe('page commands in the running application', () => {
     assert.deepEqual(await app.invoke('open_page', { url }), { ok: true, value: null });
     assert.deepEqual(await app.invoke('open_page', { url: url + '#again' }), { ok: true, value: null });
     const windows = await app.windows();
-    assert.deepEqual(windows.map((w) => w.label), ['main', 'page-0', 'page-1']);
+    assert.deepEqual(
+      windows.map((w) => w.label),
+      ['main', 'page-0', 'page-1'],
+    );
     await app.waitForLoad('page-0', url);
     await app.waitForLoad('page-1', url + '#again');
     assert.deepEqual(await app.eval('return [innerWidth, innerHeight]', 'page-0'), [1100, 820]);

@@ -47,16 +47,26 @@ describe('the application menu', () => {
     ];
     for (const [message, call] of cases) {
       await op(message);
-      const got = await waitFor(async () => { const c = await calls(); return c.length ? c : null; },
-        { timeout: 5000, what: JSON.stringify(message) });
+      const got = await waitFor(
+        async () => {
+          const c = await calls();
+          return c.length ? c : null;
+        },
+        { timeout: 5000, what: JSON.stringify(message) },
+      );
       assert.deepEqual(got, [call], JSON.stringify(message));
     }
     // A key without a menu accelerator does nothing: keys are handled in order, so once the
     // Ctrl+O pressed after it has arrived, Ctrl+Q would have arrived before it.
     await op({ op: 'key', window: 'main', accelerator: 'CmdOrCtrl+Q' });
     await op({ op: 'key', window: 'main', accelerator: 'CmdOrCtrl+O' });
-    const got = await waitFor(async () => { const c = await calls(); return c.length ? c : null; },
-      { timeout: 5000, what: 'the call of Ctrl+O' });
+    const got = await waitFor(
+      async () => {
+        const c = await calls();
+        return c.length ? c : null;
+      },
+      { timeout: 5000, what: 'the call of Ctrl+O' },
+    );
     assert.deepEqual(got, [['openFile']]);
   });
 
@@ -100,8 +110,10 @@ describe('the application menu', () => {
     const boxes = (await records()).dialogs.slice(before);
     assert.equal(boxes.length, 1);
     const { dialog, parent, title, message, kind, buttons } = boxes[0];
-    assert.deepEqual({ dialog, parent, title, kind, buttons },
-      { dialog: 'message', parent: 'main', title: 'Vintrelle', kind: 'info', buttons: 'ok' });
+    assert.deepEqual(
+      { dialog, parent, title, kind, buttons },
+      { dialog: 'message', parent: 'main', title: 'Vintrelle', kind: 'info', buttons: 'ok' },
+    );
     // The version, two line breaks and the maker's bare web address.
     assert.match(message, new RegExp(`^Έκδοση ${VERSION.replaceAll('.', '\\.')}\\n\\n[a-z0-9.-]+\\.[a-z]+$`));
   });

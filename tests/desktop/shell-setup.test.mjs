@@ -16,7 +16,11 @@ test('only documents are queued, in order, and the queue is read once', async (t
     await app?.quit();
     rmSync(dir, { recursive: true, force: true });
   });
-  const file = (name, bytes) => { const p = join(dir, name); writeFileSync(p, bytes); return p; };
+  const file = (name, bytes) => {
+    const p = join(dir, name);
+    writeFileSync(p, bytes);
+    return p;
+  };
   const report = file('report.PEXA', '{"app":"vintrelle","v":1,"l":"g","b":"potiri","s":{"t":"Χλώριο"}}\n');
   const notes = file('notes.txt', 'notes');
   const hidden = file('.pexa', '{}');
@@ -32,10 +36,13 @@ test('only documents are queued, in order, and the queue is read once', async (t
 
   // The page takes the queue itself once its document handler is registered, and says what became
   // of each document: a read error at once, the others once the document handler has looked at them.
-  const messages = await waitFor(async () => {
-    const shown = await app.eval(`return [...document.querySelectorAll('.kxd p')].map((p) => p.textContent)`);
-    return shown.length >= 3 && shown;
-  }, { what: 'the three documents to be answered' });
+  const messages = await waitFor(
+    async () => {
+      const shown = await app.eval(`return [...document.querySelectorAll('.kxd p')].map((p) => p.textContent)`);
+      return shown.length >= 3 && shown;
+    },
+    { what: 'the three documents to be answered' },
+  );
   assert.deepEqual(messages, [
     'Το «' + latin1 + '» δεν διαβάστηκε: stream did not contain valid UTF-8',
     'Το «report.PEXA» δεν άνοιξε: Η κατάσταση του πάγκου δεν είναι σωστή.',
@@ -48,5 +55,8 @@ test('a start without documents queues nothing', async (t) => {
   const app = await startApp({ args: ['--verbose', 'notes.txt'] });
   t.after(() => app.quit());
   assert.deepEqual(await app.invoke('opened_files'), { ok: true, value: [] });
-  assert.deepEqual((await app.windows()).map((w) => w.label), ['main']);
+  assert.deepEqual(
+    (await app.windows()).map((w) => w.label),
+    ['main'],
+  );
 });

@@ -40,10 +40,20 @@ test('bonds of two elements', () => {
 });
 
 test('two metals, noble gases and lone non-metals make nothing; unknown elements fail', () => {
-  for (const [a, b] of [['Fe', 'Cu'], ['Na', 'K'], ['He', 'Ne'], ['Ar', 'Cl'], ['C', 'C'], ['Na', 'Na']]) {
+  for (const [a, b] of [
+    ['Fe', 'Cu'],
+    ['Na', 'K'],
+    ['He', 'Ne'],
+    ['Ar', 'Cl'],
+    ['C', 'C'],
+    ['Na', 'Na'],
+  ]) {
     assert.equal(Atom.bond(a, b), null, `${a}–${b}`);
   }
-  assert.throws(() => Atom.bond('Xx', 'O'), (e) => e instanceof Solve.Fail && e.message === 'Άγνωστο στοιχείο: Xx');
+  assert.throws(
+    () => Atom.bond('Xx', 'O'),
+    (e) => e instanceof Solve.Fail && e.message === 'Άγνωστο στοιχείο: Xx',
+  );
 });
 
 test('oxidation numbers by the school rules', () => {
@@ -78,13 +88,25 @@ test('oxidation numbers by the school rules', () => {
     assert.ok(r.st.length > 0, f);
   }
   const k = Atom.oxi('KMnO4');
-  assert.deepEqual(k.io.map((x) => [x.f, x.v]), [['K^+', { K: 1 }], ['MnO4^-', { O: -2, Mn: 7 }]]);
+  assert.deepEqual(
+    k.io.map((x) => [x.f, x.v]),
+    [
+      ['K^+', { K: 1 }],
+      ['MnO4^-', { O: -2, Mn: 7 }],
+    ],
+  );
   assert.match(k.st.at(-1), /x \+ 4·\(−2\) = −1 ⇒ x = \+7 για το Mn/);
   assert.match(Atom.oxi('Fe3O4').st.join(' '), /\+8\/3.*μέσος όρος/);
   assert.equal(Atom.oxi('H2SO4').io, undefined);
 });
 
 test('oxidation numbers that the rules cannot give fail in Greek', () => {
-  assert.throws(() => Atom.oxi('FeS2'), (e) => e instanceof Solve.Fail && /μένουν άγνωστοι για Fe, S/.test(e.message));
-  assert.throws(() => Atom.oxi('Qq2O'), (e) => e instanceof Solve.Fail && /Άγνωστο στοιχείο «Qq»/.test(e.message));
+  assert.throws(
+    () => Atom.oxi('FeS2'),
+    (e) => e instanceof Solve.Fail && /μένουν άγνωστοι για Fe, S/.test(e.message),
+  );
+  assert.throws(
+    () => Atom.oxi('Qq2O'),
+    (e) => e instanceof Solve.Fail && /Άγνωστο στοιχείο «Qq»/.test(e.message),
+  );
 });

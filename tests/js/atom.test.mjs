@@ -110,18 +110,31 @@ test('periodic trends hold across the table data', () => {
   const withIe = Atom.EL.filter((e) => e.ie !== null);
   assert.equal(withIe.reduce((a, b) => (b.ie > a.ie ? b : a)).s, 'He');
   assert.equal(withIe.reduce((a, b) => (b.ie < a.ie ? b : a)).s, 'Cs');
-  for (const row of [['Li', 'Be', 'B', 'C', 'N', 'O', 'F'], ['Na', 'Mg', 'Al', 'Si', 'P', 'S', 'Cl']]) {
+  for (const row of [
+    ['Li', 'Be', 'B', 'C', 'N', 'O', 'F'],
+    ['Na', 'Mg', 'Al', 'Si', 'P', 'S', 'Cl'],
+  ]) {
     for (let i = 1; i < row.length; i++) assert.ok(x(row[i]) > x(row[i - 1]), `${row[i]} after ${row[i - 1]}`);
     for (let i = 1; i < row.length; i++) assert.ok(r(row[i]) < r(row[i - 1]), `radius ${row[i]}`);
   }
-  for (const col of [['Li', 'Na', 'K', 'Rb', 'Cs'], ['F', 'Cl', 'Br', 'I'], ['He', 'Ne', 'Ar', 'Kr', 'Xe', 'Rn']]) {
+  for (const col of [
+    ['Li', 'Na', 'K', 'Rb', 'Cs'],
+    ['F', 'Cl', 'Br', 'I'],
+    ['He', 'Ne', 'Ar', 'Kr', 'Xe', 'Rn'],
+  ]) {
     for (let i = 1; i < col.length; i++) {
       assert.ok(ie(col[i]) < ie(col[i - 1]), `ionisation ${col[i]}`);
       assert.ok(r(col[i]) > r(col[i - 1]), `radius ${col[i]}`);
     }
   }
   // The noble gas closes each period with the highest ionisation energy of it.
-  for (const [from, to] of [[3, 10], [11, 18], [19, 36], [37, 54], [55, 86]]) {
+  for (const [from, to] of [
+    [3, 10],
+    [11, 18],
+    [19, 36],
+    [37, 54],
+    [55, 86],
+  ]) {
     const period = Atom.EL.slice(from - 1, to);
     assert.equal(period.reduce((a, b) => (b.ie > a.ie ? b : a)).z, to);
   }
@@ -148,11 +161,19 @@ test('configurations follow the filling order and the exception table', () => {
   assert.equal('5s' in Atom.conf(46), false);
   assert.equal('4f' in Atom.conf(57), false);
   assert.equal('6d' in Atom.conf(103), false);
-  assert.deepEqual(Object.keys(Atom.EXC).map(Number), [24, 29, 41, 42, 44, 45, 46, 47, 57, 58, 64, 78, 79, 89, 90, 91, 92, 93, 96, 103]);
+  assert.deepEqual(
+    Object.keys(Atom.EXC).map(Number),
+    [24, 29, 41, 42, 44, 45, 46, 47, 57, 58, 64, 78, 79, 89, 90, 91, 92, 93, 96, 103],
+  );
   for (const e of Atom.EL) {
     const c = Atom.conf(e.z);
-    assert.equal(Object.values(c).reduce((a, b) => a + b, 0), e.z, `electrons of ${e.s}`);
-    for (const [k, n] of Object.entries(c)) assert.ok(n > 0 && n <= { s: 2, p: 6, d: 10, f: 14 }[k[1]], `${e.s} ${k}${n}`);
+    assert.equal(
+      Object.values(c).reduce((a, b) => a + b, 0),
+      e.z,
+      `electrons of ${e.s}`,
+    );
+    for (const [k, n] of Object.entries(c))
+      assert.ok(n > 0 && n <= { s: 2, p: 6, d: 10, f: 14 }[k[1]], `${e.s} ${k}${n}`);
   }
   assert.deepEqual(Atom.srt({ '4s': 2, '3d': 6, '3p': 6, '1s': 2 }), ['1s', '3p', '3d', '4s']);
 });
@@ -160,19 +181,51 @@ test('configurations follow the filling order and the exception table', () => {
 test('all twenty exceptions give the accepted ground-state configurations', () => {
   // Outer subshells as usually written after the noble-gas core.
   const outer = {
-    24: '3d⁵ 4s¹', 29: '3d¹⁰ 4s¹', 41: '4d⁴ 5s¹', 42: '4d⁵ 5s¹', 44: '4d⁷ 5s¹', 45: '4d⁸ 5s¹', 46: '4d¹⁰', 47: '4d¹⁰ 5s¹',
-    57: '5d¹ 6s²', 58: '4f¹ 5s² 5p⁶ 5d¹ 6s²', 64: '4f⁷ 5s² 5p⁶ 5d¹ 6s²', 78: '4f¹⁴ 5s² 5p⁶ 5d⁹ 6s¹', 79: '4f¹⁴ 5s² 5p⁶ 5d¹⁰ 6s¹',
-    89: '6d¹ 7s²', 90: '6d² 7s²', 91: '5f² 6s² 6p⁶ 6d¹ 7s²', 92: '5f³ 6s² 6p⁶ 6d¹ 7s²', 93: '5f⁴ 6s² 6p⁶ 6d¹ 7s²',
-    96: '5f⁷ 6s² 6p⁶ 6d¹ 7s²', 103: '5f¹⁴ 6s² 6p⁶ 7s² 7p¹',
+    24: '3d⁵ 4s¹',
+    29: '3d¹⁰ 4s¹',
+    41: '4d⁴ 5s¹',
+    42: '4d⁵ 5s¹',
+    44: '4d⁷ 5s¹',
+    45: '4d⁸ 5s¹',
+    46: '4d¹⁰',
+    47: '4d¹⁰ 5s¹',
+    57: '5d¹ 6s²',
+    58: '4f¹ 5s² 5p⁶ 5d¹ 6s²',
+    64: '4f⁷ 5s² 5p⁶ 5d¹ 6s²',
+    78: '4f¹⁴ 5s² 5p⁶ 5d⁹ 6s¹',
+    79: '4f¹⁴ 5s² 5p⁶ 5d¹⁰ 6s¹',
+    89: '6d¹ 7s²',
+    90: '6d² 7s²',
+    91: '5f² 6s² 6p⁶ 6d¹ 7s²',
+    92: '5f³ 6s² 6p⁶ 6d¹ 7s²',
+    93: '5f⁴ 6s² 6p⁶ 6d¹ 7s²',
+    96: '5f⁷ 6s² 6p⁶ 6d¹ 7s²',
+    103: '5f¹⁴ 6s² 6p⁶ 7s² 7p¹',
   };
-  for (const [z, tail] of Object.entries(outer)) assert.ok(Atom.confT(Number(z)).endsWith(' ' + tail), `Z ${z}: ${Atom.confT(Number(z))}`);
+  for (const [z, tail] of Object.entries(outer))
+    assert.ok(Atom.confT(Number(z)).endsWith(' ' + tail), `Z ${z}: ${Atom.confT(Number(z))}`);
   // Their neighbours follow the filling order.
-  const plain = { 23: '3d³ 4s²', 25: '3d⁵ 4s²', 28: '3d⁸ 4s²', 30: '3d¹⁰ 4s²', 43: '4d⁵ 5s²', 59: '4f³ 5s² 5p⁶ 6s²', 65: '4f⁹ 5s² 5p⁶ 6s²', 77: '4f¹⁴ 5s² 5p⁶ 5d⁷ 6s²', 94: '5f⁶ 6s² 6p⁶ 7s²', 102: '5f¹⁴ 6s² 6p⁶ 7s²' };
-  for (const [z, tail] of Object.entries(plain)) assert.ok(Atom.confT(Number(z)).endsWith(' ' + tail), `Z ${z}: ${Atom.confT(Number(z))}`);
+  const plain = {
+    23: '3d³ 4s²',
+    25: '3d⁵ 4s²',
+    28: '3d⁸ 4s²',
+    30: '3d¹⁰ 4s²',
+    43: '4d⁵ 5s²',
+    59: '4f³ 5s² 5p⁶ 6s²',
+    65: '4f⁹ 5s² 5p⁶ 6s²',
+    77: '4f¹⁴ 5s² 5p⁶ 5d⁷ 6s²',
+    94: '5f⁶ 6s² 6p⁶ 7s²',
+    102: '5f¹⁴ 6s² 6p⁶ 7s²',
+  };
+  for (const [z, tail] of Object.entries(plain))
+    assert.ok(Atom.confT(Number(z)).endsWith(' ' + tail), `Z ${z}: ${Atom.confT(Number(z))}`);
 });
 
 test('each family holds exactly its elements', () => {
-  const members = (code) => Atom.EL.filter((e) => Atom.fam(e.z) === code).map((e) => e.s).join(' ');
+  const members = (code) =>
+    Atom.EL.filter((e) => Atom.fam(e.z) === code)
+      .map((e) => e.s)
+      .join(' ');
   assert.equal(members('al'), 'Li Na K Rb Cs Fr');
   assert.equal(members('ae'), 'Be Mg Ca Sr Ba Ra');
   assert.equal(members('nm'), 'H C N O P S Se');
@@ -184,7 +237,10 @@ test('each family holds exactly its elements', () => {
   assert.equal(members('ac').split(' ').length, 15);
   // Groups 3 to 12 of periods 4 to 7, lanthanum and actinium counted with their rows.
   assert.equal(members('tr').split(' ').length, 38);
-  assert.deepEqual([12, 13, 16, 18].map((g) => Atom.OLD[g]), ['IIB', 'IIIA', 'VIA', 'VIIIA']);
+  assert.deepEqual(
+    [12, 13, 16, 18].map((g) => Atom.OLD[g]),
+    ['IIB', 'IIIA', 'VIA', 'VIIIA'],
+  );
 });
 
 test('shells, period and group', () => {
@@ -192,18 +248,69 @@ test('shells, period and group', () => {
   assert.deepEqual(Atom.shells(26), [2, 8, 14, 2]);
   assert.deepEqual(Atom.shells(29), [2, 8, 18, 1]);
   assert.deepEqual(Atom.shells(86), [2, 8, 18, 32, 18, 8]);
-  const groups = { H: 1, He: 18, Li: 1, B: 13, Ne: 18, K: 1, Sc: 3, Fe: 8, Zn: 12, Ga: 13, Kr: 18, Ag: 11, Cs: 1, Ba: 2, La: 3, Hf: 4, Pt: 10, Tl: 13, Pb: 14, Rn: 18, Ra: 2, Ac: 3, Rf: 4, Og: 18 };
+  const groups = {
+    H: 1,
+    He: 18,
+    Li: 1,
+    B: 13,
+    Ne: 18,
+    K: 1,
+    Sc: 3,
+    Fe: 8,
+    Zn: 12,
+    Ga: 13,
+    Kr: 18,
+    Ag: 11,
+    Cs: 1,
+    Ba: 2,
+    La: 3,
+    Hf: 4,
+    Pt: 10,
+    Tl: 13,
+    Pb: 14,
+    Rn: 18,
+    Ra: 2,
+    Ac: 3,
+    Rf: 4,
+    Og: 18,
+  };
   for (const [s, g] of Object.entries(groups)) assert.equal(Atom.grp(Atom.BY[s].z), g, s);
   for (let z = 57; z <= 71; z++) assert.equal(Atom.grp(z), 3);
   for (let z = 89; z <= 103; z++) assert.equal(Atom.grp(z), 3);
-  const periods = [[1, 1], [2, 1], [3, 2], [10, 2], [11, 3], [18, 3], [19, 4], [36, 4], [37, 5], [54, 5], [55, 6], [86, 6], [87, 7], [118, 7]];
+  const periods = [
+    [1, 1],
+    [2, 1],
+    [3, 2],
+    [10, 2],
+    [11, 3],
+    [18, 3],
+    [19, 4],
+    [36, 4],
+    [37, 5],
+    [54, 5],
+    [55, 6],
+    [86, 6],
+    [87, 7],
+    [118, 7],
+  ];
   for (const [z, p] of periods) assert.equal(Atom.per(z), p, `Z ${z}`);
   assert.equal(Atom.OLD[1], 'IA');
   assert.equal(Atom.OLD[17], 'VIIA');
 });
 
 test('main groups, valence electrons and the f block', () => {
-  const cases = [[1, true, 1], [2, true, 2], [6, true, 4], [10, true, 8], [13, true, 3], [26, false, null], [57, false, null], [92, false, null], [82, true, 4], [118, true, 8]];
+  const cases = [
+    [1, true, 1],
+    [2, true, 2],
+    [6, true, 4],
+    [10, true, 8],
+    [13, true, 3],
+    [26, false, null],
+    [57, false, null],
+    [92, false, null],
+    [82, true, 4],
+    [118, true, 8],
+  ];
   for (const [z, isMain, v] of cases) {
     assert.equal(Atom.main(z), isMain, `main ${z}`);
     assert.equal(Atom.vale(z), v, `vale ${z}`);
@@ -214,7 +321,30 @@ test('main groups, valence electrons and the f block', () => {
 });
 
 test('families, with hydrogen a non-metal', () => {
-  const fam = { H: 'nm', He: 'no', Li: 'al', Na: 'al', Be: 'ae', Ra: 'ae', B: 'mo', Si: 'mo', C: 'nm', Se: 'nm', F: 'ha', At: 'ha', Ts: 'ha', Fe: 'tr', Hg: 'tr', Al: 'me', Pb: 'me', La: 'la', Lu: 'la', Ac: 'ac', Lr: 'ac', Og: 'no' };
+  const fam = {
+    H: 'nm',
+    He: 'no',
+    Li: 'al',
+    Na: 'al',
+    Be: 'ae',
+    Ra: 'ae',
+    B: 'mo',
+    Si: 'mo',
+    C: 'nm',
+    Se: 'nm',
+    F: 'ha',
+    At: 'ha',
+    Ts: 'ha',
+    Fe: 'tr',
+    Hg: 'tr',
+    Al: 'me',
+    Pb: 'me',
+    La: 'la',
+    Lu: 'la',
+    Ac: 'ac',
+    Lr: 'ac',
+    Og: 'no',
+  };
   for (const [s, f] of Object.entries(fam)) assert.equal(Atom.fam(Atom.BY[s].z), f, s);
   for (const e of Atom.EL) assert.ok(Atom.FAM[Atom.fam(e.z)], `caption for ${e.s}`);
   assert.equal(Atom.FAM.tr, 'Στοιχεία μετάπτωσης');
@@ -222,14 +352,40 @@ test('families, with hydrogen a non-metal', () => {
 });
 
 test('state at room temperature', () => {
-  const cases = [[35, 'υγρό'], [80, 'υγρό'], [1, 'αέριο'], [17, 'αέριο'], [86, 'αέριο'], [6, 'στερεό'], [53, 'στερεό'], [103, 'στερεό'], [104, '?'], [118, '?']];
+  const cases = [
+    [35, 'υγρό'],
+    [80, 'υγρό'],
+    [1, 'αέριο'],
+    [17, 'αέριο'],
+    [86, 'αέριο'],
+    [6, 'στερεό'],
+    [53, 'στερεό'],
+    [103, 'στερεό'],
+    [104, '?'],
+    [118, '?'],
+  ];
   for (const [z, t] of cases) assert.equal(Atom.st8(z), t, `Z ${z}`);
 });
 
 test('simple shell model and charge text', () => {
-  const fills = [[0, []], [1, [1]], [2, [2]], [11, [2, 8, 1]], [18, [2, 8, 8]], [20, [2, 8, 8, 2]], [26, [2, 8, 8, 2]]];
+  const fills = [
+    [0, []],
+    [1, [1]],
+    [2, [2]],
+    [11, [2, 8, 1]],
+    [18, [2, 8, 8]],
+    [20, [2, 8, 8, 2]],
+    [26, [2, 8, 8, 2]],
+  ];
   for (const [e, sh] of fills) assert.deepEqual(Atom.fill(e), sh, `${e} electrons`);
-  const charges = [[0, ''], [1, '⁺'], [-1, '⁻'], [2, '²⁺'], [-3, '³⁻'], [12, '¹²⁺']];
+  const charges = [
+    [0, ''],
+    [1, '⁺'],
+    [-1, '⁻'],
+    [2, '²⁺'],
+    [-3, '³⁻'],
+    [12, '¹²⁺'],
+  ];
   for (const [q, t] of charges) assert.equal(Atom.chg(q), t, `q ${q}`);
 });
 
@@ -294,7 +450,13 @@ test('building atoms and ions', () => {
 test('no protons, and counts that are no particle', () => {
   assert.deepEqual(Atom.atom(0, 0, 3), { none: true, q: -3 });
   assert.deepEqual(Atom.atom(0, 2, 0), { none: true, q: 0 });
-  for (const args of [[-1, 0, 0], [1.5, 0, 1], [6, -1, 6], [6, 6, Number.NaN], [119, 180, 119]]) {
+  for (const args of [
+    [-1, 0, 0],
+    [1.5, 0, 1],
+    [6, -1, 6],
+    [6, 6, Number.NaN],
+    [119, 180, 119],
+  ]) {
     assert.equal(Atom.atom(...args), null, JSON.stringify(args));
   }
 });

@@ -7,8 +7,8 @@ import { Vintrix } from '../../page/beaker/vintrix.js';
 
 const { half, cell, discharge, electrodes, current, equations, electrolyse, bath, BATHS, F } = Electro;
 const near = (got, want, tol, msg) => assert.ok(Math.abs(got - want) <= tol, `${msg}: ${got} vs ${want}`);
-const bathIndex = id => BATHS.findIndex(b => b[0] === id);
-const molar = id => Vintrix.SP[id].M;
+const bathIndex = (id) => BATHS.findIndex((b) => b[0] === id);
+const molar = (id) => Vintrix.SP[id].M;
 
 test('the tables: seven metals with a real anion, twelve baths from the shelf', () => {
   assert.deepEqual(Object.keys(Electro.METALS), ['Mg', 'Al', 'Zn', 'Fe', 'Pb', 'Cu', 'Ag']);
@@ -20,24 +20,44 @@ test('the tables: seven metals with a real anion, twelve baths from the shelf', 
     assert.equal(q, 0, salt);
     assert.ok(el[m] > 0, salt);
     const ion = Vintrix.SP[Electro.ionOf(m)];
-    assert.equal(el[m] * ion.q, -(el[Object.keys(Vintrix.SP[anion].el).find(e => e !== 'O')] * Vintrix.SP[anion].q), salt);
+    assert.equal(
+      el[m] * ion.q,
+      -(el[Object.keys(Vintrix.SP[anion].el).find((e) => e !== 'O')] * Vintrix.SP[anion].q),
+      salt,
+    );
   }
   assert.equal(Electro.METALS.Mg[2], Electro.METALS.Zn[2]);
   assert.equal(Electro.METALS.Zn[2], Electro.METALS.Fe[2]);
   assert.equal(BATHS.length, 12);
-  const ids = BATHS.map(b => b[0]);
+  const ids = BATHS.map((b) => b[0]);
   assert.equal(new Set(ids).size, 12);
-  assert.deepEqual([ids[0], ids[2], ids[3], ids[5], ids[6], ids[7], ids[8], ids[11]],
-    ['cuso4', 'ki', 'na2so4', 'agno3', 'znso4', 'cucl2', 'kbr', 'water']);
+  assert.deepEqual(
+    [ids[0], ids[2], ids[3], ids[5], ids[6], ids[7], ids[8], ids[11]],
+    ['cuso4', 'ki', 'na2so4', 'agno3', 'znso4', 'cucl2', 'kbr', 'water'],
+  );
   assert.ok(ids.includes('h2so4'));
-  assert.deepEqual(BATHS.map(b => b[1]), [0.5, 1, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5, 0.5, 1, 0]);
-  for (const id of ids) if (id !== 'cucl2') assert.ok(Vintrix.SHELF.some(r => r.id === id), id);
+  assert.deepEqual(
+    BATHS.map((b) => b[1]),
+    [0.5, 1, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5, 0.5, 1, 0],
+  );
+  for (const id of ids)
+    if (id !== 'cucl2')
+      assert.ok(
+        Vintrix.SHELF.some((r) => r.id === id),
+        id,
+      );
   // What a teacher shows: an acid, a base, chloride, sulfate, iodide, bromide, nitrate, copper, zinc, water.
   const comps = BATHS.map((_, i) => bath(i).r.c);
-  const has = k => comps.some(c => (c[k] || 0) > 0);
+  const has = (k) => comps.some((c) => (c[k] || 0) > 0);
   for (const k of ['Cl', 'SO4', 'I', 'Br', 'NO3', 'Cu', 'Zn']) assert.ok(has(k), k);
-  assert.ok(comps.some(c => (c.H || 0) > 0), 'acid');
-  assert.ok(comps.some(c => (c.H || 0) < 0), 'base');
+  assert.ok(
+    comps.some((c) => (c.H || 0) > 0),
+    'acid',
+  );
+  assert.ok(
+    comps.some((c) => (c.H || 0) < 0),
+    'base',
+  );
   assert.deepEqual(bath(7).r.c, { Cu: 1, Cl: 2 });
   assert.equal(bath(7).r.f, 'CuCl2');
 });
@@ -64,7 +84,14 @@ const CELLS = [
   [['Fe', 1], ['Pb', 0.01], 0.44 - 0.13 - 0.05916, 'Fe', 'Fe + Pb²⁺ → Fe²⁺ + Pb', 2],
   [['Pb', 1], ['Ag', 0.1], 0.8 - 0.05916 + 0.13, 'Pb', 'Pb + 2 Ag⁺ → Pb²⁺ + 2 Ag', 2],
   [['Ag', 1], ['Al', 1], 2.46, 'Al', 'Al + 3 Ag⁺ → Al³⁺ + 3 Ag', 3],
-  [['Mg', 2], ['Al', 0.001], 2.37 - 1.66 - 0.02958 * Math.log10(2) - 0.01972 * 3, 'Mg', '3 Mg + 2 Al³⁺ → 3 Mg²⁺ + 2 Al', 6],
+  [
+    ['Mg', 2],
+    ['Al', 0.001],
+    2.37 - 1.66 - 0.02958 * Math.log10(2) - 0.01972 * 3,
+    'Mg',
+    '3 Mg + 2 Al³⁺ → 3 Mg²⁺ + 2 Al',
+    6,
+  ],
 ];
 
 test('cells: emf, poles and equations', () => {
@@ -122,8 +149,12 @@ function assertChargeKept(a0, b0, r, name) {
 }
 
 test('discharge through a lamp keeps charge and runs the cell down', () => {
-  const cases = [[['Zn', 1], ['Cu', 1], 3600], [['Al', 1], ['Ag', 0.1], 36000], [['Cu', 0.01], ['Cu', 1], 360000],
-    [['Pb', 0.1], ['Fe', 1], 36000]];
+  const cases = [
+    [['Zn', 1], ['Cu', 1], 3600],
+    [['Al', 1], ['Ag', 0.1], 36000],
+    [['Cu', 0.01], ['Cu', 1], 360000],
+    [['Pb', 0.1], ['Fe', 1], 36000],
+  ];
   for (const [[ma, ca], [mb, cb], s] of cases) {
     const a = half(ma, ca);
     const b = half(mb, cb);
@@ -160,7 +191,7 @@ test('a discharge step that would swap the poles is undone and the run stops', (
   assert.equal(c.dead, false, 'stopped by the swap, not by a dead cell');
   assertChargeKept(a2, b2, r, 'swap case');
   // The next step, worked out by hand: the cathode loses half its ions to the anode.
-  const moved = Math.min((c.E / 1) * (360000 / 400) / F, c.an.w * 2, 0.5 * c.ca.n * 2);
+  const moved = Math.min(((c.E / 1) * (360000 / 400)) / F, c.an.w * 2, 0.5 * c.ca.n * 2);
   const an = { ...c.an, n: c.an.n + moved / 2 };
   const ca = { ...c.ca, n: c.ca.n - moved / 2 };
   assert.ok(Electro.Ehalf(an) >= Electro.Ehalf(ca), 'that step would have swapped the poles');
@@ -222,7 +253,7 @@ test('the sodium-sulfate bath carries a trace of acid', () => {
 
 const cat = (k, n) => ({ k, E: 0, n });
 test('the hydrogen half-equation switches at pH 5, the oxygen one at pH 9', () => {
-  const H2 = pH => equations({ c: cat('H2', 2), a: cat('O2', 4), pH, Emin: 0 });
+  const H2 = (pH) => equations({ c: cat('H2', 2), a: cat('O2', 4), pH, Emin: 0 });
   assert.equal(H2(4.99).red, '2 H⁺ + 2 e⁻ → H₂↑');
   assert.equal(H2(5).red, '2 H₂O + 2 e⁻ → H₂↑ + 2 OH⁻');
   assert.equal(H2(9).ox, '2 H₂O → O₂↑ + 4 H⁺ + 4 e⁻');
@@ -259,7 +290,7 @@ test('every pair of electrode reactions gives a balanced overall equation', () =
 
 // Electrons that the products of a run account for, mol, at the cathode and at the anode.
 function electronsOf(out) {
-  const n = m => Vintrix.HALF[m].n;
+  const n = (m) => Vintrix.HALF[m].n;
   let ca = 2 * (out.H2 || 0);
   let an = 4 * (out.O2 || 0) + 2 * ((out.Cl2 || 0) + (out.Br2 || 0) + (out.I2 || 0));
   for (const k in out) {
@@ -330,8 +361,13 @@ test('copper sulfate with a copper anode: the anode dissolves as the cathode gro
 });
 
 test('sodium and potassium chloride: hydrogen and chlorine gas, the solution turns basic', () => {
-  const kcl = Vintrix.pour(Vintrix.empty(), [Vintrix.portion({ kind: 'l', f: 'KCl', c: { K: 1, Cl: 1 }, M: 0.5 }, 150)]).st;
-  const cases = [['nacl', bath(bathIndex('nacl')).st], ['kcl', kcl]];
+  const kcl = Vintrix.pour(Vintrix.empty(), [
+    Vintrix.portion({ kind: 'l', f: 'KCl', c: { K: 1, Cl: 1 }, M: 0.5 }, 150),
+  ]).st;
+  const cases = [
+    ['nacl', bath(bathIndex('nacl')).st],
+    ['kcl', kcl],
+  ];
   for (const [name, st0] of cases) {
     const r = electrolyse(st0, 'C', 9, 600);
     assert.equal(r.bad, false, name);
@@ -347,7 +383,10 @@ test('sodium and potassium chloride: hydrogen and chlorine gas, the solution tur
 });
 
 test('iodide and bromide: the halogen stays dissolved', () => {
-  for (const [id, x2] of [['ki', 'I2'], ['kbr', 'Br2']]) {
+  for (const [id, x2] of [
+    ['ki', 'I2'],
+    ['kbr', 'Br2'],
+  ]) {
     const { st0, st, out, q } = run(id, 'C', 600);
     assert.deepEqual(Object.keys(out).sort(), [x2, 'H2'].sort(), id);
     near(out[x2], q / (2 * F), 1e-12, id);

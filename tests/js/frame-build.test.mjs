@@ -12,14 +12,17 @@ const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 let out;
 
 function files(dir, base = '') {
-  return readdirSync(dir, { withFileTypes: true }).flatMap(e =>
-    e.isDirectory() ? files(join(dir, e.name), base + '/' + e.name) : [base + '/' + e.name]);
+  return readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? files(join(dir, e.name), base + '/' + e.name) : [base + '/' + e.name],
+  );
 }
 
 // Width, height and the RGBA of one pixel of a non-interlaced 8-bit RGBA PNG with filter 0 rows.
 function png(buf, x, y) {
   assert.deepEqual([...buf.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  let p = 8, w, h;
+  let p = 8,
+    w,
+    h;
   const idat = [];
   while (p < buf.length) {
     const len = buf.readUInt32BE(p);
@@ -68,20 +71,40 @@ test('version.json and the worker carry the revision and a fresh build identifie
 
 test('manifest members stand in order with the four icons', () => {
   const m = JSON.parse(readFileSync(join(out, 'manifest.webmanifest'), 'utf8'));
-  assert.deepEqual(Object.keys(m), ['name', 'short_name', 'description', 'lang', 'dir', 'id', 'start_url', 'scope',
-    'display', 'background_color', 'theme_color', 'categories', 'icons']);
-  assert.deepEqual(m.icons.map(i => [i.src, i.sizes, i.purpose]), [
-    ['icons/icon-192.png', '192x192', 'any'], ['icons/icon-512.png', '512x512', 'any'],
-    ['icons/maskable-512.png', '512x512', 'maskable'], ['favicon.svg', 'any', 'any'],
+  assert.deepEqual(Object.keys(m), [
+    'name',
+    'short_name',
+    'description',
+    'lang',
+    'dir',
+    'id',
+    'start_url',
+    'scope',
+    'display',
+    'background_color',
+    'theme_color',
+    'categories',
+    'icons',
   ]);
+  assert.deepEqual(
+    m.icons.map((i) => [i.src, i.sizes, i.purpose]),
+    [
+      ['icons/icon-192.png', '192x192', 'any'],
+      ['icons/icon-512.png', '512x512', 'any'],
+      ['icons/maskable-512.png', '512x512', 'maskable'],
+      ['favicon.svg', 'any', 'any'],
+    ],
+  );
   for (const i of m.icons) assert.ok(existsSync(join(out, i.src)), i.src);
 });
 
 test('icons are PNGs of their sizes in the theme colour; the maskable one has no transparent corner', () => {
   const theme = [0xc9, 0xb4, 0xf0, 255];
   for (const [file, size, corner] of [
-    ['icons/icon-192.png', 192, 0], ['icons/icon-512.png', 512, 0],
-    ['icons/maskable-512.png', 512, 255], ['icons/apple-touch-icon.png', 180, 255],
+    ['icons/icon-192.png', 192, 0],
+    ['icons/icon-512.png', 512, 0],
+    ['icons/maskable-512.png', 512, 255],
+    ['icons/apple-touch-icon.png', 180, 255],
   ]) {
     const buf = readFileSync(join(out, file));
     const { w, h, px } = png(buf, Math.round(size * 0.1), Math.round(size * 0.5));
@@ -89,18 +112,37 @@ test('icons are PNGs of their sizes in the theme colour; the maskable one has no
     assert.deepEqual(px, theme, file + ' background');
     assert.equal(png(buf, 0, 0).px[3], corner, file + ' corner alpha');
   }
-  assert.match(readFileSync(join(out, 'favicon.svg'), 'utf8'), /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"[\s\S]*fill="#C9B4F0"/);
+  assert.match(
+    readFileSync(join(out, 'favicon.svg'), 'utf8'),
+    /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"[\s\S]*fill="#C9B4F0"/,
+  );
 });
 
 test('index.html: head in load order, body landmarks, inline main script, every named asset present', () => {
   const html = readFileSync(join(out, 'index.html'), 'utf8');
   const head = html.slice(0, html.indexOf('</head>'));
-  const order = ['src="kx-app.js"', 'src="kx-desktop.js"', '<style id="fonts">', 'rel="icon"', 'rel="manifest"',
-    'name="theme-color" content="#C9B4F0"', '<style id="styles">', 'href="themes.css"', 'src="themes.js"',
-    'href="xmas.css"', 'src="xmas.js" defer'];
-  const at = order.map(s => head.indexOf(s));
-  assert.ok(at.every(i => i >= 0), 'all present: ' + order.filter((s, i) => at[i] < 0));
-  assert.deepEqual([...at].sort((a, b) => a - b), at);
+  const order = [
+    'src="kx-app.js"',
+    'src="kx-desktop.js"',
+    '<style id="fonts">',
+    'rel="icon"',
+    'rel="manifest"',
+    'name="theme-color" content="#C9B4F0"',
+    '<style id="styles">',
+    'href="themes.css"',
+    'src="themes.js"',
+    'href="xmas.css"',
+    'src="xmas.js" defer',
+  ];
+  const at = order.map((s) => head.indexOf(s));
+  assert.ok(
+    at.every((i) => i >= 0),
+    'all present: ' + order.filter((s, i) => at[i] < 0),
+  );
+  assert.deepEqual(
+    [...at].sort((a, b) => a - b),
+    at,
+  );
   assert.equal((head.match(/@font-face/g) || []).length, 4);
   const ids = ['grd', 'nav', 'ws', 'shr', 'shM', 'printView', 'main'];
   for (const id of ids) assert.match(html, new RegExp(`id="${id}"`), id);
@@ -109,8 +151,9 @@ test('index.html: head in load order, body landmarks, inline main script, every 
   assert.ok(body.lastIndexOf('src="kx-mcp.js"') > body.lastIndexOf('</script>', body.lastIndexOf('src="kx-mcp.js"')));
   assert.ok(body.indexOf('id="printView"') > body.indexOf('</main>'));
   // Every local asset the page names is one of the store's keys.
-  const named = [...html.matchAll(/(?:src|href)="([^"#:]+)"/g)].map(m => '/' + m[1].replace(/^\.\//, ''))
-    .concat([...html.matchAll(/url\(([^)]+)\)/g)].map(m => '/' + m[1]));
+  const named = [...html.matchAll(/(?:src|href)="([^"#:]+)"/g)]
+    .map((m) => '/' + m[1].replace(/^\.\//, ''))
+    .concat([...html.matchAll(/url\(([^)]+)\)/g)].map((m) => '/' + m[1]));
   for (const key of named) if (key !== '/') assert.ok(ASSETS.includes(key), key);
 });
 
@@ -119,9 +162,15 @@ test('help.html is one self-contained page with its title, heading, contents and
   assert.match(html, /<title>Vintrelle: Εγχειρίδιο χρήσης<\/title>/);
   assert.match(html, /<h1>Vintrelle<\/h1>/);
   const chapters = [...html.matchAll(/<h2 id="([a-z]+)">(\d+)\. /g)];
-  assert.deepEqual(chapters.map(m => +m[2]), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
-  const toc = [...html.matchAll(/<li><a href="#([a-z]+)">/g)].map(m => m[1]);
-  assert.deepEqual(toc, chapters.map(m => m[1]));
+  assert.deepEqual(
+    chapters.map((m) => +m[2]),
+    [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
+  );
+  const toc = [...html.matchAll(/<li><a href="#([a-z]+)">/g)].map((m) => m[1]);
+  assert.deepEqual(
+    toc,
+    chapters.map((m) => m[1]),
+  );
   assert.match(html, /<table class="grades">/);
   // No file beside it: every image is embedded, nothing is fetched.
   for (const m of html.matchAll(/\ssrc="([^"]*)"/g)) assert.match(m[1], /^data:image\/jpeg;base64,/);
@@ -131,8 +180,10 @@ test('help.html is one self-contained page with its title, heading, contents and
 
 test('builds finishing at the same time into one folder leave one whole set of assets and nothing beside it', async () => {
   const target = join(mkdtempSync(join(tmpdir(), 'vintrelle-race-')), 'dist');
-  const run = () => new Promise((resolve, reject) =>
-    execFile(process.execPath, [join(ROOT, 'tools/build.mjs'), '--out', target], e => (e ? reject(e) : resolve())));
+  const run = () =>
+    new Promise((resolve, reject) =>
+      execFile(process.execPath, [join(ROOT, 'tools/build.mjs'), '--out', target], (e) => (e ? reject(e) : resolve())),
+    );
   await Promise.all([run(), run(), run()]);
   assert.deepEqual(files(target).sort(), [...ASSETS].sort());
   assert.deepEqual(readdirSync(dirname(target)), ['dist']);

@@ -71,23 +71,38 @@ test('Bench reads null and ignores a set until a bench interface exists, then go
   const saved = globalThis.window;
   globalThis.window = {};
   try {
-    for (const id of BENCH_IDS.filter(b => b !== 'fylla')) {
+    for (const id of BENCH_IDS.filter((b) => b !== 'fylla')) {
       assert.equal(Bench.get(id), null, id);
       Bench.set(id, { x: 1 });
     }
     const seen = [];
-    globalThis.window.Lab = { get: () => ({ s: [1] }), set: r => seen.push(['Lab', r]) };
-    globalThis.window.ElUI = { getG: () => 'G', setG: r => seen.push(['G', r]), getY: () => 'Y', setY: r => seen.push(['Y', r]) };
+    globalThis.window.Lab = { get: () => ({ s: [1] }), set: (r) => seen.push(['Lab', r]) };
+    globalThis.window.ElUI = {
+      getG: () => 'G',
+      setG: (r) => seen.push(['G', r]),
+      getY: () => 'Y',
+      setY: (r) => seen.push(['Y', r]),
+    };
     assert.deepEqual(Bench.get('potiri'), { s: [1] });
     assert.equal(Bench.get('mpataria'), 'G');
     assert.equal(Bench.get('ilektrolysi'), 'Y');
     Bench.set('potiri', 1);
     Bench.set('mpataria', 2);
     Bench.set('ilektrolysi', 3);
-    assert.deepEqual(seen, [['Lab', 1], ['G', 2], ['Y', 3]]);
+    assert.deepEqual(seen, [
+      ['Lab', 1],
+      ['G', 2],
+      ['Y', 3],
+    ]);
 
     let kafsi = { id: 'ch4', air: 1 };
-    Bench.reg('kafsi', () => kafsi, r => { kafsi = r; });
+    Bench.reg(
+      'kafsi',
+      () => kafsi,
+      (r) => {
+        kafsi = r;
+      },
+    );
     Bench.set('kafsi', { id: 'c3h8', air: 0.5 });
     assert.deepEqual(Bench.get('kafsi'), { id: 'c3h8', air: 0.5 });
   } finally {

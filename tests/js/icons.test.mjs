@@ -25,8 +25,11 @@ function readIco(buf) {
   return out;
 }
 
-test('the window icon is the web icon\'s drawing at every size (package/make-icons.mjs writes it)', () => {
+test("the window icon is the web icon's drawing at every size (package/make-icons.mjs writes it)", () => {
   const images = readIco(readFileSync(new URL('../../package/icons/icon.ico', import.meta.url)));
-  assert.deepEqual(images.map((i) => i.size), [16, 24, 32, 48, 64, 256]);
+  assert.deepEqual(
+    images.map((i) => i.size),
+    [16, 24, 32, 48, 64, 256],
+  );
   for (const { size, px } of images) assert.ok(px.equals(iconPixels(size)), `${size} px differs from the drawing`);
 });

@@ -40,7 +40,15 @@ test('colour names', () => {
     [Ident.sample('cat', 'Cu'), 'γαλάζιο'],
     [Ident.sample('cat', 'Fe3'), 'κίτρινο'],
     [Ident.sample('an', 'CrO4'), 'κίτρινο'],
-    [Vintrix.pour(Ident.sample('cat', 'Cu'), [Vintrix.portion(Vintrix.SHELF.find((r) => r.id === 'nh3'), 20)]).st, 'βαθύ μπλε'],
+    [
+      Vintrix.pour(Ident.sample('cat', 'Cu'), [
+        Vintrix.portion(
+          Vintrix.SHELF.find((r) => r.id === 'nh3'),
+          20,
+        ),
+      ]).st,
+      'βαθύ μπλε',
+    ],
     [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { MnO4: 0.002 }, s: {}, pH: 7 } }, 'μοβ'],
     [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { FeSCN: 0.05 }, s: {}, pH: 2 } }, 'σκούρο κόκκινο'],
     [{ ...Vintrix.empty(), V: 0.05, eq: { aq: { FeSCN: 0.01 }, s: {}, pH: 2 } }, 'κόκκινο'],
@@ -60,19 +68,43 @@ test('indicator colours at pH 2, 7 and 12 are the ones a student sees in a real 
     bt: ['κίτρινο', 'πράσινο', 'βαθύ μπλε'],
   };
   for (const [ind, words] of Object.entries(want)) {
-    const got = [2, 7, 12].map((pH) => Ident.hue({ ...Vintrix.empty(), V: 0.05, ind: { [ind]: 3 }, eq: { aq: {}, s: {}, pH } }));
+    const got = [2, 7, 12].map((pH) =>
+      Ident.hue({ ...Vintrix.empty(), V: 0.05, ind: { [ind]: 3 }, eq: { aq: {}, s: {}, pH } }),
+    );
     assert.deepEqual(got, words, ind);
   }
 });
 
 test('the blood-red experiment is drawn red, and copper(II) sky blue beside its deep-blue ammine complex', () => {
-  const pour = (steps) => steps.reduce((st, [id, v]) => Vintrix.pour(st, [Vintrix.portion(Vintrix.SHELF.find((r) => r.id === id), v)]).st, Vintrix.empty());
-  const blood = pour([['fecl3', 25], ['kscn', 5]]);
+  const pour = (steps) =>
+    steps.reduce(
+      (st, [id, v]) =>
+        Vintrix.pour(st, [
+          Vintrix.portion(
+            Vintrix.SHELF.find((r) => r.id === id),
+            v,
+          ),
+        ]).st,
+      Vintrix.empty(),
+    );
+  const blood = pour([
+    ['fecl3', 25],
+    ['kscn', 5],
+  ]);
   const [r, g, b] = Vintrix.color(blood);
   assert.ok(r > 120 && g < 30 && b < 30, `${r}, ${g}, ${b}`);
   assert.equal(Ident.hue(blood), 'κόκκινο');
   assert.equal(Ident.hue(pour([['cuso4', 20]])), 'γαλάζιο');
-  assert.equal(Ident.hue(pour([['cuso4', 10], ['nh3', 5], ['nh3', 50]])), 'βαθύ μπλε');
+  assert.equal(
+    Ident.hue(
+      pour([
+        ['cuso4', 10],
+        ['nh3', 5],
+        ['nh3', 50],
+      ]),
+    ),
+    'βαθύ μπλε',
+  );
 });
 
 test('names of what precipitates', () => {
@@ -104,16 +136,29 @@ test('cation tests: what a student sees', () => {
 });
 
 test('lower secondary has the three hydroxide tests; upper secondary three more', () => {
-  assert.deepEqual(Ident.tests('cat', 'g', 'Zn').map((t) => t.n), ['Λίγο NaOH', 'Περίσσεια NaOH', 'Περίσσεια NH3']);
-  assert.deepEqual(Ident.tests('cat', 'l1', 'Zn').map((t) => [t.n, t.id]), [
-    ['Λίγο NaOH', 'naoh'], ['Περίσσεια NaOH', 'naoh'], ['Περίσσεια NH3', 'nh3'],
-    ['HCl', 'hcl'], ['Na2SO4', 'na2so4'], ['NaOH και θέρμανση', 'naoh'],
-  ]);
+  assert.deepEqual(
+    Ident.tests('cat', 'g', 'Zn').map((t) => t.n),
+    ['Λίγο NaOH', 'Περίσσεια NaOH', 'Περίσσεια NH3'],
+  );
+  assert.deepEqual(
+    Ident.tests('cat', 'l1', 'Zn').map((t) => [t.n, t.id]),
+    [
+      ['Λίγο NaOH', 'naoh'],
+      ['Περίσσεια NaOH', 'naoh'],
+      ['Περίσσεια NH3', 'nh3'],
+      ['HCl', 'hcl'],
+      ['Na2SO4', 'na2so4'],
+      ['NaOH και θέρμανση', 'naoh'],
+    ],
+  );
 });
 
 test('anion tests tell the anions apart', () => {
   const seen = {};
-  for (const ion of Ident.POOL.an.l) seen[ion] = Ident.tests('an', 'l', ion).map((t) => t.o).join(' | ');
+  for (const ion of Ident.POOL.an.l)
+    seen[ion] = Ident.tests('an', 'l', ion)
+      .map((t) => t.o)
+      .join(' | ');
   assert.equal(new Set(Object.values(seen)).size, Ident.POOL.an.l.length, JSON.stringify(seen));
   const t = (ion) => byName(Ident.tests('an', 'l', ion));
   assert.equal(t('CO3').HCl.o, 'βγαίνουν φυσαλίδες άοσμου αερίου');
@@ -133,10 +178,16 @@ test('observe: new solids, gases and colour changes after one step', () => {
   const zn = Vintrix.pour(cu, [Vintrix.portion(reag('mZn'), 0.5)]);
   // Copper plates out on the zinc and the blue goes: a redox step, so the colourless word is said.
   assert.deepEqual(Ident.observe(cu, zn), ['σχηματίζεται μεταλλικό στερεό', 'το διάλυμα γίνεται άχρωμο']);
-  const acid = Vintrix.pour(Vintrix.pour(Vintrix.empty(), [Vintrix.portion(reag('hcl'), 20)]).st, [Vintrix.portion(reag('mZn'), 0.3)]);
-  assert.deepEqual(Ident.observe(Vintrix.pour(Vintrix.empty(), [Vintrix.portion(reag('hcl'), 20)]).st, acid), ['βγαίνουν φυσαλίδες άοσμου αερίου']);
+  const acid = Vintrix.pour(Vintrix.pour(Vintrix.empty(), [Vintrix.portion(reag('hcl'), 20)]).st, [
+    Vintrix.portion(reag('mZn'), 0.3),
+  ]);
+  assert.deepEqual(Ident.observe(Vintrix.pour(Vintrix.empty(), [Vintrix.portion(reag('hcl'), 20)]).st, acid), [
+    'βγαίνουν φυσαλίδες άοσμου αερίου',
+  ]);
   // Permanganate losing its colour through redox is said.
-  const fe = Vintrix.pour(Vintrix.pour(Vintrix.empty(), [Vintrix.portion(reag('kmno4'), 5)]).st, [Vintrix.portion(reag('h2so4'), 10)]).st;
+  const fe = Vintrix.pour(Vintrix.pour(Vintrix.empty(), [Vintrix.portion(reag('kmno4'), 5)]).st, [
+    Vintrix.portion(reag('h2so4'), 10),
+  ]).st;
   const gone = Vintrix.pour(fe, [Vintrix.portion(reag('feso4'), 10)]);
   assert.deepEqual(Ident.observe(fe, gone), ['το διάλυμα γίνεται ' + Ident.hue(gone.st)]);
 });

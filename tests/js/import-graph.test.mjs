@@ -49,10 +49,15 @@ export function findCycle(graph) {
 }
 
 function pageGraph() {
-  const files = readdirSync(PAGE, { recursive: true }).filter((f) => f.endsWith('.js')).map((f) => join(PAGE, f));
+  const files = readdirSync(PAGE, { recursive: true })
+    .filter((f) => f.endsWith('.js'))
+    .map((f) => join(PAGE, f));
   const graph = new Map();
   for (const f of files) {
-    graph.set(f, importsOf(readFileSync(f, 'utf8')).map((s) => resolve(dirname(f), s)));
+    graph.set(
+      f,
+      importsOf(readFileSync(f, 'utf8')).map((s) => resolve(dirname(f), s)),
+    );
   }
   return graph;
 }
@@ -62,15 +67,21 @@ test('the finder reports a cycle through several modules, and none in a graph th
   assert.deepEqual(findCycle(g({ a: ['b'], b: ['c'], c: ['a'], d: ['a'] })), ['a', 'b', 'c', 'a']);
   assert.deepEqual(findCycle(g({ a: ['b', 'c'], b: ['d'], c: ['d'], d: [] })), null);
   assert.deepEqual(findCycle(g({ a: ['a'] })), ['a', 'a']);
-  const src = "import { x } from './x.js';\nimport {\n  y,\n} from \"../y.js\";\nexport { z } from './z.js';\nimport './side.js';\n" +
+  const src =
+    "import { x } from './x.js';\nimport {\n  y,\n} from \"../y.js\";\nexport { z } from './z.js';\nimport './side.js';\n" +
     "const w = await import('./late.js');\n/** @typedef {import('./type.js').T} T */\n// import { q } from './q.js';\nimport fs from 'node:fs';\n";
   assert.deepEqual(importsOf(src).sort(), ['../y.js', './late.js', './side.js', './x.js', './z.js']);
 });
 
 test('no module of the page imports itself through others', () => {
   const graph = pageGraph();
-  assert.ok(graph.has(join(PAGE, 'main.js')) && graph.has(join(PAGE, 'beaker/engine/ops.js')), 'the page modules were found');
-  for (const [f, deps] of graph) for (const d of deps) assert.ok(graph.has(d), `${relative(ROOT, f)} imports ${relative(ROOT, d)}, which is no page module`);
+  assert.ok(
+    graph.has(join(PAGE, 'main.js')) && graph.has(join(PAGE, 'beaker/engine/ops.js')),
+    'the page modules were found',
+  );
+  for (const [f, deps] of graph)
+    for (const d of deps)
+      assert.ok(graph.has(d), `${relative(ROOT, f)} imports ${relative(ROOT, d)}, which is no page module`);
   const cycle = findCycle(graph);
   assert.equal(cycle && cycle.map((f) => relative(ROOT, f)).join(' → '), null);
 });

@@ -5,15 +5,29 @@ import { createBeaker } from '../../page/beaker/lab/canvas.js';
 
 // A canvas that records nothing but its size; drawing calls are accepted and ignored.
 function fakeCanvas(w = 300, h = 260) {
-  const g = new Proxy({}, { get: (t, k) => (k === 'createLinearGradient' ? () => ({ addColorStop() {} }) : t[k] ?? (() => {})), set: (t, k, v) => { t[k] = v; return true; } });
+  const g = new Proxy(
+    {},
+    {
+      get: (t, k) => (k === 'createLinearGradient' ? () => ({ addColorStop() {} }) : (t[k] ?? (() => {}))),
+      set: (t, k, v) => {
+        t[k] = v;
+        return true;
+      },
+    },
+  );
   return { clientWidth: w, clientHeight: h, width: 0, height: 0, getContext: () => g };
 }
 const R = (id) => V.SHELF.find((r) => r.id === id);
 const pourRes = (st, id, a) => V.pour(st, [V.portion(R(id), a)]);
 
 // Frames are stepped by hand: the animation loop asks for a frame that never comes.
-beforeEach(() => { globalThis.requestAnimationFrame = () => 1; });
-afterEach(() => { delete globalThis.devicePixelRatio; delete globalThis.requestAnimationFrame; });
+beforeEach(() => {
+  globalThis.requestAnimationFrame = () => 1;
+});
+afterEach(() => {
+  delete globalThis.devicePixelRatio;
+  delete globalThis.requestAnimationFrame;
+});
 
 test('level and colour ease with 1 − exp(−4·dt), dt capped at 0.05 s per frame', () => {
   const b = createBeaker(fakeCanvas(), { V });
@@ -69,7 +83,12 @@ test('under reduced motion the picture jumps to the state and shows no cues', ()
 });
 
 test('the backing store follows the pixel ratio up to 3', () => {
-  for (const [dpr, w] of [[1, 300], [2, 600], [3, 900], [4, 900]]) {
+  for (const [dpr, w] of [
+    [1, 300],
+    [2, 600],
+    [3, 900],
+    [4, 900],
+  ]) {
     globalThis.devicePixelRatio = dpr;
     const cv = fakeCanvas(300, 200);
     createBeaker(cv, { V }).draw();

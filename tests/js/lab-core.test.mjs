@@ -16,17 +16,54 @@ test('the solver link is offered for one reaction of exactly the poured substanc
   c.pour(R('naoh'), 10);
   const lz = c.b.log[0].lz;
   assert.equal(lz.t, 'HCl + NaOH → NaCl + H2O');
-  assert.deepEqual(lz.P.map((p) => [p.f, p.kind, p.a]), [['HCl', 'l', 25], ['NaOH', 'l', 10]]);
+  assert.deepEqual(
+    lz.P.map((p) => [p.f, p.kind, p.a]),
+    [
+      ['HCl', 'l', 25],
+      ['NaOH', 'l', 10],
+    ],
+  );
 
   const cases = [
     // water poured as well is no reactant of its own
-    ['l1', [['water', 10], ['agno3', 10], ['nacl', 10]], true],
+    [
+      'l1',
+      [
+        ['water', 10],
+        ['agno3', 10],
+        ['nacl', 10],
+      ],
+      true,
+    ],
     // a grade whose solver has no reaction mode
-    ['g', [['hcl', 25], ['naoh', 10]], false],
+    [
+      'g',
+      [
+        ['hcl', 25],
+        ['naoh', 10],
+      ],
+      false,
+    ],
     // the same substance poured as a solution and as a solid
-    ['l1', [['nacl', 10], ['agno3', 10], ['nacls', 1]], false],
+    [
+      'l1',
+      [
+        ['nacl', 10],
+        ['agno3', 10],
+        ['nacls', 1],
+      ],
+      false,
+    ],
     // a third substance that takes no part
-    ['l1', [['kbr', 10], ['hcl', 25], ['naoh', 10]], false],
+    [
+      'l1',
+      [
+        ['kbr', 10],
+        ['hcl', 25],
+        ['naoh', 10],
+      ],
+      false,
+    ],
   ];
   for (const [g, steps, offered] of cases) {
     const b = bench(g);
@@ -41,7 +78,13 @@ test('the solver link is offered for one reaction of exactly the poured substanc
 
 test('a refused step changes nothing; the undo stack keeps the 60 newest', () => {
   let fail = false;
-  const V = { ...Vintrix, pour: (st, p) => { const r = Vintrix.pour(st, p); return fail ? { ...r, rep: { ...r.rep, ok: false } } : r; } };
+  const V = {
+    ...Vintrix,
+    pour: (st, p) => {
+      const r = Vintrix.pour(st, p);
+      return fail ? { ...r, rep: { ...r.rep, ok: false } } : r;
+    },
+  };
   const c = bench('l1', V);
   assert.ok(c.pour(R('nacl'), 10));
   const was = JSON.stringify([c.b.st, c.b.log, c.b.tr, c.b.hist.length]);
@@ -68,10 +111,21 @@ test('burette drops are recomputed from the run base, and a run is one undo step
   // the beaker equals one pour of the whole volume onto the base
   const once = Vintrix.pour(base, [Vintrix.portion(R('naoh'), 5.65)]).st;
   assert.ok(Math.abs(once.eq.pH - c.b.st.eq.pH) < 1e-9);
-  assert.deepEqual(c.get(), { s: [['hcl', 10], ['water', 25], ['naoh', 5.65]] });
+  assert.deepEqual(c.get(), {
+    s: [
+      ['hcl', 10],
+      ['water', 25],
+      ['naoh', 5.65],
+    ],
+  });
   assert.equal(c.b.log.length, 3);
   c.undo();
-  assert.deepEqual(c.get(), { s: [['hcl', 10], ['water', 25]] });
+  assert.deepEqual(c.get(), {
+    s: [
+      ['hcl', 10],
+      ['water', 25],
+    ],
+  });
   assert.equal(c.b.tit.V, 0);
 });
 
@@ -99,13 +153,27 @@ test('grade changes choose an allowed tab and end the exercise and burette the g
 test('replay takes reagents from the sharing layer when there is one, and made ones keep their text', () => {
   const asked = [];
   const c = createCore({
-    V: Vintrix, I: Ident, cfg: () => CFG.l1, grade: () => 'l1',
-    reag: (id) => { asked.push(id); return id === 'Cu/SO4/0.5' ? Vintrix.make('Cu', 'SO4', 0.5) : null; },
+    V: Vintrix,
+    I: Ident,
+    cfg: () => CFG.l1,
+    grade: () => 'l1',
+    reag: (id) => {
+      asked.push(id);
+      return id === 'Cu/SO4/0.5' ? Vintrix.make('Cu', 'SO4', 0.5) : null;
+    },
   });
-  c.set({ s: [['water', 20], ['Cu/SO4/0.5', 10], ['Zn/Cl/0.1', 5], ['Fe3/I/0.1', 5], ['bogus', 5], ['water', -3], 'junk'] });
+  c.set({
+    s: [['water', 20], ['Cu/SO4/0.5', 10], ['Zn/Cl/0.1', 5], ['Fe3/I/0.1', 5], ['bogus', 5], ['water', -3], 'junk'],
+  });
   assert.deepEqual(asked, ['water', 'Cu/SO4/0.5', 'Zn/Cl/0.1', 'Fe3/I/0.1', 'bogus']);
   // the pair that cannot be made, the unknown id and the bad amount are skipped
-  assert.deepEqual(c.get(), { s: [['water', 20], ['Cu/SO4/0.5', 10], ['Zn/Cl/0.1', 5]] });
+  assert.deepEqual(c.get(), {
+    s: [
+      ['water', 20],
+      ['Cu/SO4/0.5', 10],
+      ['Zn/Cl/0.1', 5],
+    ],
+  });
   assert.ok(Math.abs(c.b.st.V - 0.035) < 1e-12);
   c.set(null);
   assert.equal(c.get(), null);
@@ -121,7 +189,8 @@ test('a grade change that ends an exercise takes its hidden sample away; one the
   for (const [from, kind, to, kept] of cases) {
     let grade = from;
     const c = createCore({ V: Vintrix, I: Ident, cfg: () => CFG[grade], grade: () => grade, rand: () => 0.5 });
-    if (kind === 'tit') c.startTitration(); else c.startIon(kind);
+    if (kind === 'tit') c.startTitration();
+    else c.startIon(kind);
     c.pour(R('naoh'), 5);
     const sample = c.b.st;
     grade = to;
@@ -154,13 +223,23 @@ test('the right ion lists the equations of what its tests show: no dissolving of
   };
   // aluminium hydroxide stays in excess ammonia (the test says so), while excess hydroxide dissolves it
   const al = eqsOf('Al');
-  assert.ok(al.some((e) => /Al\(OH\)₃\(s\) \+ OH⁻ → Al\(OH\)₄⁻/.test(e)), al.join(' | '));
+  assert.ok(
+    al.some((e) => /Al\(OH\)₃\(s\) \+ OH⁻ → Al\(OH\)₄⁻/.test(e)),
+    al.join(' | '),
+  );
   assert.ok(!al.some((e) => /NH₃.*→.*Al\(OH\)₄⁻/.test(e)), al.join(' | '));
   // zinc hydroxide does dissolve in excess ammonia, and that equation stays listed
   const zn = eqsOf('Zn');
-  assert.ok(zn.some((e) => /Zn\(OH\)₂\(s\).*NH₃.*→/.test(e)), zn.join(' | '));
+  assert.ok(
+    zn.some((e) => /Zn\(OH\)₂\(s\).*NH₃.*→/.test(e)),
+    zn.join(' | '),
+  );
   // one reaction is listed once, whatever order its terms came in
-  const sides = (e) => e.split(' → ').map((h) => h.split(' + ').sort().join(' + ')).join(' → ');
+  const sides = (e) =>
+    e
+      .split(' → ')
+      .map((h) => h.split(' + ').sort().join(' + '))
+      .join(' → ');
   for (const ion of ['Zn', 'Cu', 'Ag', 'Pb']) {
     const eqs = eqsOf(ion);
     assert.equal(new Set(eqs.map(sides)).size, eqs.length, eqs.join(' | '));
@@ -185,7 +264,10 @@ test('a solid poured from the shelf is called a solid, not a precipitate, when a
   p.pour(R('cuso4'), 10);
   p.pour(R('nh3'), 5);
   p.pour(R('nh3'), 50);
-  assert.ok(p.b.log[0].ev.some((r) => /^Το ίζημα Cu\(OH\)₂ διαλύεται/.test(r[1])), JSON.stringify(p.b.log[0].ev));
+  assert.ok(
+    p.b.log[0].ev.some((r) => /^Το ίζημα Cu\(OH\)₂ διαλύεται/.test(r[1])),
+    JSON.stringify(p.b.log[0].ev),
+  );
 });
 
 test('the burette tap advances only by steps: 0.25 mL each while open, and it closes itself when the beaker is full', () => {
@@ -220,8 +302,14 @@ test('the titration set-up names its sample in the genitive and its molarities i
   const c = bench('l3');
   c.startTitration();
   const titles = c.b.log.map((l) => l.title);
-  assert.ok(titles.some((t) => t.startsWith('Δείγμα οξικού οξέος')), titles.join(' | '));
-  assert.ok(titles.every((t) => !/\u00a0M\b/.test(t)), titles.join(' | '));
+  assert.ok(
+    titles.some((t) => t.startsWith('Δείγμα οξικού οξέος')),
+    titles.join(' | '),
+  );
+  assert.ok(
+    titles.every((t) => !/\u00a0M\b/.test(t)),
+    titles.join(' | '),
+  );
   c.endExercise();
   c.pour(R('hcl'), 25);
   assert.match(c.b.log[0].title, /^Υδροχλωρικό οξύ \(HCl\) 1\u00a0mol\/L, 25 mL$/);

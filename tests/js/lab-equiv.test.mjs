@@ -26,7 +26,11 @@ function steps(jumps, Vend, step = 0.25) {
 }
 
 test('one strong acid titrated past its end point gives one equivalence point at the right volume', () => {
-  for (const [acid, Mb, want] of [[10, 1, 10], [5, 1, 5], [12, 0.5, 24]]) {
+  for (const [acid, Mb, want] of [
+    [10, 1, 10],
+    [5, 1, 5],
+    [12, 0.5, 24],
+  ]) {
     const got = equiv(strong(acid, 50, Mb, 0.25, want + 8));
     assert.equal(got.length, 1, `${acid} mmol: ${got}`);
     assert.ok(Math.abs(got[0] - want) < 0.3, `${acid} mmol with ${Mb} M: ${got[0]} ≠ ${want}`);
@@ -34,10 +38,26 @@ test('one strong acid titrated past its end point gives one equivalence point at
 });
 
 test('two jumps far apart give two points; jumps closer than 1.5 mL give one', () => {
-  const two = equiv(steps([[8, 4], [18, 4]], 26));
+  const two = equiv(
+    steps(
+      [
+        [8, 4],
+        [18, 4],
+      ],
+      26,
+    ),
+  );
   assert.equal(two.length, 2);
   assert.ok(Math.abs(two[0] - 8) < 0.2 && Math.abs(two[1] - 18) < 0.2, String(two));
-  const close = equiv(steps([[8, 4], [9.2, 4]], 16));
+  const close = equiv(
+    steps(
+      [
+        [8, 4],
+        [9.2, 4],
+      ],
+      16,
+    ),
+  );
   assert.equal(close.length, 1, String(close));
 });
 

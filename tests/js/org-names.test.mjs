@@ -104,30 +104,94 @@ const TEACHER = [
 
 // Reads a Greek name back into element counts, with its own word lists rather than the
 // namer's, so that a wrong stem, prefix, multiplier or ending shows up as a wrong formula.
-const STEMS = [['οκτ', 8], ['επτ', 7], ['εξ', 6], ['πεντ', 5], ['βουτ', 4], ['προπ', 3], ['αιθ', 2], ['μεθ', 1]];
-const MULTS = [['τετρα', 4], ['πεντα', 5], ['εξα', 6], ['τρι', 3], ['δι', 2]];
-const ALKYLS = [['ισοπροπυλ', 3], ['ισοβουτυλ', 4], ['δευτ. βουτυλ', 4], ['τριτ. βουτυλ', 4], ['μεθυλ', 1], ['αιθυλ', 2], ['προπυλ', 3], ['βουτυλ', 4], ['πεντυλ', 5], ['εξυλ', 6]];
+const STEMS = [
+  ['οκτ', 8],
+  ['επτ', 7],
+  ['εξ', 6],
+  ['πεντ', 5],
+  ['βουτ', 4],
+  ['προπ', 3],
+  ['αιθ', 2],
+  ['μεθ', 1],
+];
+const MULTS = [
+  ['τετρα', 4],
+  ['πεντα', 5],
+  ['εξα', 6],
+  ['τρι', 3],
+  ['δι', 2],
+];
+const ALKYLS = [
+  ['ισοπροπυλ', 3],
+  ['ισοβουτυλ', 4],
+  ['δευτ. βουτυλ', 4],
+  ['τριτ. βουτυλ', 4],
+  ['μεθυλ', 1],
+  ['αιθυλ', 2],
+  ['προπυλ', 3],
+  ['βουτυλ', 4],
+  ['πεντυλ', 5],
+  ['εξυλ', 6],
+];
 // prefix -> change to the chain's counts (one H replaced)
 const PREFIXES = [
-  ['ισοπροπυλο', { C: 3, H: 6 }], ['ισοβουτυλο', { C: 4, H: 8 }], ['μεθυλο', { C: 1, H: 2 }], ['αιθυλο', { C: 2, H: 4 }],
-  ['προπυλο', { C: 3, H: 6 }], ['βουτυλο', { C: 4, H: 8 }], ['πεντυλο', { C: 5, H: 10 }], ['εξυλο', { C: 6, H: 12 }],
-  ['μεθοξυ', { C: 1, H: 2, O: 1 }], ['αιθοξυ', { C: 2, H: 4, O: 1 }], ['προποξυ', { C: 3, H: 6, O: 1 }], ['βουτοξυ', { C: 4, H: 8, O: 1 }],
-  ['χλωρο', { H: -1, Cl: 1 }], ['βρωμο', { H: -1, Br: 1 }], ['ιωδο', { H: -1, I: 1 }], ['αμινο', { N: 1, H: 1 }],
-  ['υδροξυ', { O: 1 }], ['οξο', { H: -2, O: 1 }],
+  ['ισοπροπυλο', { C: 3, H: 6 }],
+  ['ισοβουτυλο', { C: 4, H: 8 }],
+  ['μεθυλο', { C: 1, H: 2 }],
+  ['αιθυλο', { C: 2, H: 4 }],
+  ['προπυλο', { C: 3, H: 6 }],
+  ['βουτυλο', { C: 4, H: 8 }],
+  ['πεντυλο', { C: 5, H: 10 }],
+  ['εξυλο', { C: 6, H: 12 }],
+  ['μεθοξυ', { C: 1, H: 2, O: 1 }],
+  ['αιθοξυ', { C: 2, H: 4, O: 1 }],
+  ['προποξυ', { C: 3, H: 6, O: 1 }],
+  ['βουτοξυ', { C: 4, H: 8, O: 1 }],
+  ['χλωρο', { H: -1, Cl: 1 }],
+  ['βρωμο', { H: -1, Br: 1 }],
+  ['ιωδο', { H: -1, I: 1 }],
+  ['αμινο', { N: 1, H: 1 }],
+  ['υδροξυ', { O: 1 }],
+  ['οξο', { H: -2, O: 1 }],
 ];
 // suffix -> [change per group, groups]
 const SUFFIXES = [
-  ['οδιικό οξύ', { H: -2, O: 2 }, 2], ['ικό οξύ', { H: -2, O: 2 }, 1], ['ολικό νάτριο', { H: -1, O: 1, Na: 1 }, 1],
-  ['ικό νάτριο', { H: -3, O: 2, Na: 1 }, 1], ['οδιάλη', { H: -2, O: 1 }, 2], ['άλη', { H: -2, O: 1 }, 1],
-  ['οτριόνη', { H: -2, O: 1 }, 3], ['οδιόνη', { H: -2, O: 1 }, 2], ['όνη', { H: -2, O: 1 }, 1],
-  ['οτριόλη', { O: 1 }, 3], ['οδιόλη', { O: 1 }, 2], ['όλη', { O: 1 }, 1],
-  ['ονιτρίλιο', { H: -3, N: 1 }, 1], ['αμίνη', { N: 1, H: 1 }, 1],
-  ['αδιένιο', {}, 0], ['άνιο', {}, 0], ['ένιο', {}, 0], ['ίνιο', {}, 0],
+  ['οδιικό οξύ', { H: -2, O: 2 }, 2],
+  ['ικό οξύ', { H: -2, O: 2 }, 1],
+  ['ολικό νάτριο', { H: -1, O: 1, Na: 1 }, 1],
+  ['ικό νάτριο', { H: -3, O: 2, Na: 1 }, 1],
+  ['οδιάλη', { H: -2, O: 1 }, 2],
+  ['άλη', { H: -2, O: 1 }, 1],
+  ['οτριόνη', { H: -2, O: 1 }, 3],
+  ['οδιόνη', { H: -2, O: 1 }, 2],
+  ['όνη', { H: -2, O: 1 }, 1],
+  ['οτριόλη', { O: 1 }, 3],
+  ['οδιόλη', { O: 1 }, 2],
+  ['όλη', { O: 1 }, 1],
+  ['ονιτρίλιο', { H: -3, N: 1 }, 1],
+  ['αμίνη', { N: 1, H: 1 }, 1],
+  ['αδιένιο', {}, 0],
+  ['άνιο', {}, 0],
+  ['ένιο', {}, 0],
+  ['ίνιο', {}, 0],
 ];
-const INFIX = [['αδιεν', 4], ['αν', 0], ['εν', 2], ['ιν', 4]];
+const INFIX = [
+  ['αδιεν', 4],
+  ['αν', 0],
+  ['εν', 2],
+  ['ιν', 4],
+];
 
-const plus = (a, b, k = 1) => { for (const [e, n] of Object.entries(b)) a[e] = (a[e] ?? 0) + k * n; return a; };
-const plain = (s) => s.replace(/ϊ/g, 'ι').replace(/ϋ/g, 'υ').replace(/\d+(,\d+)*-?/g, '').replace(/[-()]/g, '');
+const plus = (a, b, k = 1) => {
+  for (const [e, n] of Object.entries(b)) a[e] = (a[e] ?? 0) + k * n;
+  return a;
+};
+const plain = (s) =>
+  s
+    .replace(/ϊ/g, 'ι')
+    .replace(/ϋ/g, 'υ')
+    .replace(/\d+(,\d+)*-?/g, '')
+    .replace(/[-()]/g, '');
 
 /** Prefix string -> counts change, or null. */
 function prefixes(s) {
@@ -135,7 +199,11 @@ function prefixes(s) {
   while (s) {
     let mult = 1;
     let hit = null;
-    for (const [p, d] of PREFIXES) if (s.startsWith(p)) { hit = [p, d]; break; }
+    for (const [p, d] of PREFIXES)
+      if (s.startsWith(p)) {
+        hit = [p, d];
+        break;
+      }
     if (!hit) {
       const m = MULTS.find(([t]) => s.startsWith(t) && PREFIXES.some(([p]) => s.slice(t.length).startsWith(p)));
       if (!m) return null;
@@ -174,7 +242,7 @@ function chainName(n) {
     inf = { αδιένιο: ['αδιεν', 4], άνιο: ['αν', 0], ένιο: ['εν', 2], ίνιο: ['ιν', 4] }[suf[0]];
   } else {
     // The linking vowel of a multiplied ending may stand before its locants.
-    if (suf[2] > 1 && s.endsWith('ο') && !s.endsWith('αν') ) s = s.slice(0, -1);
+    if (suf[2] > 1 && s.endsWith('ο') && !s.endsWith('αν')) s = s.slice(0, -1);
     const i = INFIX.find(([x]) => s.endsWith(x));
     if (!i) return null;
     inf = i;
@@ -203,7 +271,12 @@ function countsOfName(n) {
   }
   if (n.endsWith('εστέρας')) {
     const [acid, ...rest] = n.split(' ');
-    const k = alkyl(rest.join(' ').slice(0, -'εστέρας'.length).replace(/^\((.*)\)$/, '$1'));
+    const k = alkyl(
+      rest
+        .join(' ')
+        .slice(0, -'εστέρας'.length)
+        .replace(/^\((.*)\)$/, '$1'),
+    );
     if (!acid.endsWith('ικός') || !k) return null;
     const c = chainName(acid.slice(0, -'ικός'.length) + 'ικό οξύ');
     return c && plus(c, { C: k, H: 2 * k });
@@ -218,7 +291,10 @@ function countsOfName(n) {
     for (let i = 1; i < s.length; i++) {
       if (!(s[i] === 'ο' || s.slice(i, i + 2) === 'ο)')) continue;
       const left = s.slice(0, i).replace(/^\(/, '');
-      const right = s.slice(i + (s[i + 1] === ')' ? 2 : 1)).replace(/^\((.*)\)$/, '$1').replace(/^ϊ/, 'ι');
+      const right = s
+        .slice(i + (s[i + 1] === ')' ? 2 : 1))
+        .replace(/^\((.*)\)$/, '$1')
+        .replace(/^ϊ/, 'ι');
       const a = alkyl(left);
       const b = alkyl(right);
       if (a && b) return { C: a + b, H: 2 * (a + b) + 2, O: 1 };
@@ -429,7 +505,9 @@ test('different isomers of one formula never share a name', () => {
     { C: 3, H: 5, Cl: 1, O: 1 },
   ];
   for (const c of formulas) {
-    const got = Org.isomers(c).map((m) => Org.name(m)).filter((n) => n !== null);
+    const got = Org.isomers(c)
+      .map((m) => Org.name(m))
+      .filter((n) => n !== null);
     assert.ok(got.length > 0, JSON.stringify(c));
     assert.equal(new Set(got).size, got.length, `${JSON.stringify(c)}: ${got.join(', ')}`);
   }
@@ -456,7 +534,12 @@ test('random texts never make the engine throw', () => {
 });
 
 test('every name read back gives the formula of its molecule', () => {
-  const clean = (c) => Object.fromEntries(Object.entries(c ?? {}).filter(([, v]) => v).sort());
+  const clean = (c) =>
+    Object.fromEntries(
+      Object.entries(c ?? {})
+        .filter(([, v]) => v)
+        .sort(),
+    );
   /** @type {Record<string, number>[]} */
   const formulas = [];
   for (let c = 1; c <= 7; c++) for (let h = 0; h <= 2 * c + 2; h += 2) formulas.push({ C: c, H: h });
@@ -481,7 +564,9 @@ test('every name read back gives the formula of its molecule', () => {
   assert.ok(named > 2000, `only ${named} names`);
   assert.deepEqual(wrong, []);
   // Salts, alkoxides and acetylides are not grown as isomers; the class table covers them.
-  const tableWrong = TEACHER.filter(([s, n]) => JSON.stringify(clean(countsOfName(n))) !== JSON.stringify(clean(Org.count(Org.parse(s)))));
+  const tableWrong = TEACHER.filter(
+    ([s, n]) => JSON.stringify(clean(countsOfName(n))) !== JSON.stringify(clean(Org.count(Org.parse(s)))),
+  );
   assert.deepEqual(tableWrong, []);
 });
 
@@ -519,7 +604,9 @@ function shuffled(m, rnd) {
     [to[i], to[j]] = [to[j], to[i]];
   }
   const a = Array(n);
-  m.a.forEach((el, i) => { a[to[i]] = el; });
+  m.a.forEach((el, i) => {
+    a[to[i]] = el;
+  });
   const b = m.b.map(([i, j, o]) => (rnd() < 0.5 ? [to[i], to[j], o] : [to[j], to[i], o]));
   for (let i = b.length - 1; i > 0; i--) {
     const j = Math.floor(rnd() * (i + 1));
@@ -532,9 +619,17 @@ test('every atom order of a branched molecule gives one name, whichever order is
   const { nameOf } = await import('../../page/atoms/org/namer.js');
   const rnd = mulberry32(20261231);
   const sample = [
-    ...['CCC(OC)C(C)C', 'C(C(OC)CC)(C)C', 'C(=C)(C(C)C)C(C)OC', 'CC(C)C(C)C(=O)OC(C)CC', 'CC(C)(C)C=C(C)C'].map(Org.parse),
-    ...[{ C: 6, H: 14, O: 1 }, { C: 5, H: 10, O: 1 }, { C: 6, H: 12 }, { C: 5, H: 10, O: 2 }, { C: 7, H: 16 }, { C: 7, H: 14 }]
-      .flatMap(c => Org.isomers(c, true)),
+    ...['CCC(OC)C(C)C', 'C(C(OC)CC)(C)C', 'C(=C)(C(C)C)C(C)OC', 'CC(C)C(C)C(=O)OC(C)CC', 'CC(C)(C)C=C(C)C'].map(
+      Org.parse,
+    ),
+    ...[
+      { C: 6, H: 14, O: 1 },
+      { C: 5, H: 10, O: 1 },
+      { C: 6, H: 12 },
+      { C: 5, H: 10, O: 2 },
+      { C: 7, H: 16 },
+      { C: 7, H: 14 },
+    ].flatMap((c) => Org.isomers(c, true)),
   ];
   let named = 0;
   for (const m of sample) {

@@ -5,12 +5,31 @@ import { Org } from '../../page/atoms/org.js';
 const P = (s) => Org.parse(s);
 
 test('reading the notation', () => {
-  assert.deepEqual(P('CCO'), { a: ['C', 'C', 'O'], b: [[0, 1, 1], [1, 2, 1]] });
-  assert.deepEqual(P('C=C(Cl)C#N'), { a: ['C', 'C', 'Cl', 'C', 'N'], b: [[0, 1, 2], [1, 2, 1], [1, 3, 1], [3, 4, 3]] });
+  assert.deepEqual(P('CCO'), {
+    a: ['C', 'C', 'O'],
+    b: [
+      [0, 1, 1],
+      [1, 2, 1],
+    ],
+  });
+  assert.deepEqual(P('C=C(Cl)C#N'), {
+    a: ['C', 'C', 'Cl', 'C', 'N'],
+    b: [
+      [0, 1, 2],
+      [1, 2, 1],
+      [1, 3, 1],
+      [3, 4, 3],
+    ],
+  });
   // Two-letter symbols win over their first letter; brackets and hydrogens are skipped.
   assert.deepEqual(P('[Na]OC(=O)CBr').a, ['Na', 'O', 'C', 'O', 'C', 'Br']);
   assert.deepEqual(P('CH3CH2OH'), P('CCO'));
-  assert.deepEqual(P('CC(C)(C)C').b, [[0, 1, 1], [1, 2, 1], [1, 3, 1], [1, 4, 1]]);
+  assert.deepEqual(P('CC(C)(C)C').b, [
+    [0, 1, 1],
+    [1, 2, 1],
+    [1, 3, 1],
+    [1, 4, 1],
+  ]);
   for (const empty of ['', 'hello', '123', '()=#']) assert.deepEqual(P(empty), { a: [], b: [] }, empty);
   // An unmatched ")" does not break the chain that follows.
   assert.deepEqual(P('CC)C'), P('CCC'));
@@ -31,7 +50,14 @@ test('copy, add, del and bond', () => {
 
   const d = P('CC(O)CCl');
   Org.del(d, 2);
-  assert.deepEqual(d, { a: ['C', 'C', 'C', 'Cl'], b: [[0, 1, 1], [1, 2, 1], [2, 3, 1]] });
+  assert.deepEqual(d, {
+    a: ['C', 'C', 'C', 'Cl'],
+    b: [
+      [0, 1, 1],
+      [1, 2, 1],
+      [2, 3, 1],
+    ],
+  });
 
   const e = P('CC=C');
   assert.equal(Org.bond(e, 2, 1), e.b[1]);
@@ -42,9 +68,20 @@ test('copy, add, del and bond', () => {
 
 test('neighbours, hydrogens, degree and paths', () => {
   const m = P('CC(C)(O)C=C');
-  assert.deepEqual(Org.nb(m, 1), [[0, 1], [2, 1], [3, 1], [4, 1]]);
-  assert.deepEqual([0, 1, 2, 3, 4, 5].map((i) => Org.nH(m, i)), [3, 0, 3, 1, 1, 2]);
-  assert.deepEqual([0, 1, 4, 5].map((i) => Org.deg(m, i)), [1, 3, 2, 1]);
+  assert.deepEqual(Org.nb(m, 1), [
+    [0, 1],
+    [2, 1],
+    [3, 1],
+    [4, 1],
+  ]);
+  assert.deepEqual(
+    [0, 1, 2, 3, 4, 5].map((i) => Org.nH(m, i)),
+    [3, 0, 3, 1, 1, 2],
+  );
+  assert.deepEqual(
+    [0, 1, 4, 5].map((i) => Org.deg(m, i)),
+    [1, 3, 2, 1],
+  );
   assert.equal(Org.nH(P('C(C)(C)(C)(C)C'), 0), -1, 'an over-bonded carbon');
   assert.deepEqual(Org.path(m, 0, 5), [0, 1, 4, 5]);
   assert.deepEqual(Org.path(m, 5, 3), [5, 4, 1, 3]);
@@ -105,8 +142,25 @@ test('functional groups', () => {
     ['CCCl', { hal: [[1, 2, false]] }],
     ['C=CBr', { hal: [[1, 2, true]], ene: [[0, 1]] }],
     ['CC#C[Na]', { acet: [[2, 3]], yne: [[1, 2]] }],
-    ['C=CC=C', { ene: [[0, 1], [2, 3]] }],
-    ['OCC(O)C(=O)O', { acid: [[4, 5, 6]], alc: [[1, 0], [2, 3]] }],
+    [
+      'C=CC=C',
+      {
+        ene: [
+          [0, 1],
+          [2, 3],
+        ],
+      },
+    ],
+    [
+      'OCC(O)C(=O)O',
+      {
+        acid: [[4, 5, 6]],
+        alc: [
+          [1, 0],
+          [2, 3],
+        ],
+      },
+    ],
   ];
   for (const [s, want] of cases) {
     const G = Org.groups(P(s));
@@ -181,7 +235,10 @@ test('homologous series', () => {
 });
 
 /** @param {Record<string, number>} c */
-const names = (c, all = true) => Org.isomers(c, all).map((m) => Org.name(m)).sort((a, b) => a.localeCompare(b, 'el'));
+const names = (c, all = true) =>
+  Org.isomers(c, all)
+    .map((m) => Org.name(m))
+    .sort((a, b) => a.localeCompare(b, 'el'));
 
 test('isomers of small formulas', () => {
   assert.deepEqual(names({ C: 4, H: 10 }), ['βουτάνιο', 'μεθυλοπροπάνιο']);

@@ -40,8 +40,16 @@ test('combustions of the C1–C8 alkanes and alcohols balance as the general equ
     const alc = [2, 3 * n, 2 * n, 2 * n + 2];
     const smallest = (k) => (k.every((x) => x % 2 === 0) ? k.map((x) => x / 2) : k);
     const h = 2 * n + 2;
-    assert.deepEqual(Solve.equation(`C${n}H${h} + O2 → CO2 + H2O`.replace('C1H', 'CH')).k, smallest(alk), `alkane C${n}`);
-    assert.deepEqual(Solve.equation(`C${n}H${2 * n + 1}OH + O2 → CO2 + H2O`.replace('C1H', 'CH')).k, smallest(alc), `alcohol C${n}`);
+    assert.deepEqual(
+      Solve.equation(`C${n}H${h} + O2 → CO2 + H2O`.replace('C1H', 'CH')).k,
+      smallest(alk),
+      `alkane C${n}`,
+    );
+    assert.deepEqual(
+      Solve.equation(`C${n}H${2 * n + 1}OH + O2 → CO2 + H2O`.replace('C1H', 'CH')).k,
+      smallest(alc),
+      `alcohol C${n}`,
+    );
   }
 });
 
@@ -83,7 +91,11 @@ test('refusals say what is wrong, in Greek', () => {
     ['fe + hcl', /Δεν διαβάζεται/],
   ];
   for (const [text, re] of rows) {
-    assert.throws(() => Solve.equation(text), (e) => e instanceof Solve.Fail && re.test(e.message), text);
+    assert.throws(
+      () => Solve.equation(text),
+      (e) => e instanceof Solve.Fail && re.test(e.message),
+      text,
+    );
   }
 });
 
@@ -108,14 +120,28 @@ test('the skeleton and the balanced text of an equation', () => {
   const E = Solve.equation('Al + H2SO4 → Al2(SO4)3 + H2');
   assert.equal(Solve.skel(E), 'Al + H₂SO₄ → Al₂(SO₄)₃ + H₂');
   assert.equal(Solve.html(E), '2 Al + 3 H₂SO₄ → Al₂(SO₄)₃ + 3 H₂');
-  assert.equal(Solve.skel(Solve.equation('Cr2O7^2- + Fe^2+ + H^+ → Cr^3+ + Fe^3+ + H2O')), 'Cr₂O₇²⁻ + Fe²⁺ + H⁺ → Cr³⁺ + Fe³⁺ + H₂O');
+  assert.equal(
+    Solve.skel(Solve.equation('Cr2O7^2- + Fe^2+ + H^+ → Cr^3+ + Fe^3+ + H2O')),
+    'Cr₂O₇²⁻ + Fe²⁺ + H⁺ → Cr³⁺ + Fe³⁺ + H₂O',
+  );
 });
 
 test('formula normalisation of typed text', () => {
   const rows = [
-    ['H₂SO₄', 'H2SO4'], ['CuSO4·5H2O', 'CuSO4.5H2O'], ['CuSO4•5H2O', 'CuSO4.5H2O'], ['Fe³⁺', 'Fe^3+'],
-    ['SO₄²⁻', 'SO4^2-'], ['NH4+', 'NH4^+'], ['Cl−', 'Cl^-'], ['SO4 2-', 'SO4^2-'], ['Cu2+', 'Cu^2+'],
-    ['AgCl↓', 'AgCl'], ['CO2(g)', 'CO2'], ['NaCl(aq)', 'NaCl'], ['ΝaΟΗ', 'NaOH'], ['Cr2O7^2-', 'Cr2O7^2-'],
+    ['H₂SO₄', 'H2SO4'],
+    ['CuSO4·5H2O', 'CuSO4.5H2O'],
+    ['CuSO4•5H2O', 'CuSO4.5H2O'],
+    ['Fe³⁺', 'Fe^3+'],
+    ['SO₄²⁻', 'SO4^2-'],
+    ['NH4+', 'NH4^+'],
+    ['Cl−', 'Cl^-'],
+    ['SO4 2-', 'SO4^2-'],
+    ['Cu2+', 'Cu^2+'],
+    ['AgCl↓', 'AgCl'],
+    ['CO2(g)', 'CO2'],
+    ['NaCl(aq)', 'NaCl'],
+    ['ΝaΟΗ', 'NaOH'],
+    ['Cr2O7^2-', 'Cr2O7^2-'],
   ];
   for (const [t, f] of rows) assert.equal(Solve.formula(t), f, t);
 });

@@ -30,15 +30,26 @@ test('every practice problem of every grade and mode is solved without failure',
           assert.fail(`${where} failed: ${e.message}`);
         }
         assert.ok(r.steps.length > 0 && r.ans.length > 0, where);
-        for (const a of r.ans) if (typeof a !== 'string') assert.ok(Number.isFinite(a.v) && a.v > 0, `${where}: answer ${JSON.stringify(a)}`);
+        for (const a of r.ans)
+          if (typeof a !== 'string')
+            assert.ok(Number.isFinite(a.v) && a.v > 0, `${where}: answer ${JSON.stringify(a)}`);
         if (mode === 'eq') {
           assert.equal(Q.t, 'Ισοστάθμισε:');
-          assert.ok(Q.q.E.k.every((k) => Number.isInteger(k) && k > 0), where);
+          assert.ok(
+            Q.q.E.k.every((k) => Number.isInteger(k) && k > 0),
+            where,
+          );
           assert.ok(!/\d+ /.test(Solve.skel(Q.q.E)), `${where}: the skeleton shows no coefficient`);
         } else assert.ok(Q.t.length > 20, where);
         // The statement shows every datum exactly as the record holds it.
-        const data = mode === 'rx' ? Q.q.given.flatMap((g) => [g.v, g.v2]) : mode === 'ph' ? Q.q.s.flatMap((x) => [x.C, x.V]) : Object.values(Q.q.given || {});
-        for (const v of data.filter((x) => x !== undefined)) assert.ok(Q.t.includes(Solve.num(v, 6)), `${where}: the statement lacks ${v}`);
+        const data =
+          mode === 'rx'
+            ? Q.q.given.flatMap((g) => [g.v, g.v2])
+            : mode === 'ph'
+              ? Q.q.s.flatMap((x) => [x.C, x.V])
+              : Object.values(Q.q.given || {});
+        for (const v of data.filter((x) => x !== undefined))
+          assert.ok(Q.t.includes(Solve.num(v, 6)), `${where}: the statement lacks ${v}`);
         seen.add(JSON.stringify(Q.q));
       }
       // Random, not one fixed problem.
@@ -62,6 +73,12 @@ test('the same seed gives the same problem', () => {
 });
 
 test('unknown grades and modes are refused', () => {
-  assert.throws(() => Solve.quiz('rx', 'x9', rng(1)), (e) => e instanceof Solve.Fail && /Άγνωστη τάξη/.test(e.message));
-  assert.throws(() => Solve.quiz('zz', 'l1', rng(1)), (e) => e instanceof Solve.Fail && /Άγνωστο είδος/.test(e.message));
+  assert.throws(
+    () => Solve.quiz('rx', 'x9', rng(1)),
+    (e) => e instanceof Solve.Fail && /Άγνωστη τάξη/.test(e.message),
+  );
+  assert.throws(
+    () => Solve.quiz('zz', 'l1', rng(1)),
+    (e) => e instanceof Solve.Fail && /Άγνωστο είδος/.test(e.message),
+  );
 });

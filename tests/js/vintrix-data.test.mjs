@@ -115,8 +115,10 @@ test('derived enthalpies: the table gives hf, or dH from the components', () => 
 
 test('species records carry the constants of their rows: textbook pKa and Ksp, gases from their Henry constants', () => {
   const cases = [
-    ['NH4', 'lb', 9.25], ['AgCl', 'lk', -9.75],
-    ['NH3g', 'lk', Math.log10(8)], ['CO2g', 'lk', Math.log10(0.034) - 16.68],
+    ['NH4', 'lb', 9.25],
+    ['AgCl', 'lk', -9.75],
+    ['NH3g', 'lk', Math.log10(8)],
+    ['CO2g', 'lk', Math.log10(0.034) - 16.68],
   ];
   for (const [id, key, v] of cases) assert.ok(Math.abs(SP[id][key] - v) < 1e-12, `${id}.${key}`);
   assert.equal(SP.H2O.kind, 'l');
@@ -129,17 +131,29 @@ test('species records carry the constants of their rows: textbook pKa and Ksp, g
     }
   }
   // Solids that share a look share both name and colour.
-  for (const group of [['PbCl2', 'AgCl', 'Pb3PO42'], ['Ca3PO42', 'CaHPO4'], ['BaCO3', 'PbSO4', 'PbCO3'],
-    ['AgSCN', 'AgAc'], ['BaSO3', 'CaSO3'], ['ZnCO3', 'Zn3PO42']]) {
+  for (const group of [
+    ['PbCl2', 'AgCl', 'Pb3PO42'],
+    ['Ca3PO42', 'CaHPO4'],
+    ['BaCO3', 'PbSO4', 'PbCO3'],
+    ['AgSCN', 'AgAc'],
+    ['BaSO3', 'CaSO3'],
+    ['ZnCO3', 'Zn3PO42'],
+  ]) {
     for (const id of group) assert.deepEqual([SP[id].cname, SP[id].col], [SP[group[0]].cname, SP[group[0]].col], id);
   }
   assert.deepEqual([SP.CuOH2.cname, SP.CuOH2.col], ['γαλάζιο', '#5fb4e6']);
 });
 
 test('the tables are read-only', () => {
-  assert.throws(() => { SP.AgCl.lk = 0; }, TypeError);
-  assert.throws(() => { SHELF[0].M = 3; }, TypeError);
-  assert.throws(() => { SP.OH.c.H = 2; }, TypeError);
+  assert.throws(() => {
+    SP.AgCl.lk = 0;
+  }, TypeError);
+  assert.throws(() => {
+    SHELF[0].M = 3;
+  }, TypeError);
+  assert.throws(() => {
+    SP.OH.c.H = 2;
+  }, TypeError);
 });
 
 test('shelf: order, categories and the fixed names', () => {
@@ -151,8 +165,15 @@ test('shelf: order, categories and the fixed names', () => {
   assert.equal(new Set(ids).size, 54);
   const byId = Object.fromEntries(SHELF.map((r) => [r.id, r]));
   const names = {
-    hno3: 'Νιτρικό οξύ', ki: 'Ιωδιούχο κάλιο', kscn: 'Θειοκυανικό κάλιο', na2so3: 'Θειώδες νάτριο',
-    h2o2: 'Οξυζενέ (3%)', nacls: 'Μαγειρικό αλάτι', ph: 'Φαινολοφθαλεΐνη', bt: 'Μπλε της βρωμοθυμόλης', st: 'Άμυλο',
+    hno3: 'Νιτρικό οξύ',
+    ki: 'Ιωδιούχο κάλιο',
+    kscn: 'Θειοκυανικό κάλιο',
+    na2so3: 'Θειώδες νάτριο',
+    h2o2: 'Οξυζενέ (3%)',
+    nacls: 'Μαγειρικό αλάτι',
+    ph: 'Φαινολοφθαλεΐνη',
+    bt: 'Μπλε της βρωμοθυμόλης',
+    st: 'Άμυλο',
   };
   for (const [id, n] of Object.entries(names)) assert.equal(byId[id].name, n, id);
   assert.deepEqual(byId.k2cr2o7.c, { K: 2, CrO4: 2, H: 2 });
@@ -160,7 +181,15 @@ test('shelf: order, categories and the fixed names', () => {
   assert.equal(byId.i2.M, 0.05);
   assert.equal(byId.hno3.M, 4);
   assert.deepEqual(byId.cuo, {
-    id: 'cuo', kind: 's', f: 'CuO', name: byId.cuo.name, c: { Cu: 1, H: -2 }, hf: -157.3, ph: 'CuO', flag: 'CuO', g: 'sol',
+    id: 'cuo',
+    kind: 's',
+    f: 'CuO',
+    name: byId.cuo.name,
+    c: { Cu: 1, H: -2 },
+    hf: -157.3,
+    ph: 'CuO',
+    flag: 'CuO',
+    g: 'sol',
   });
   assert.equal(byId.mno2.inn, '@MnO2');
   assert.equal(byId.mno2.c, null);
@@ -228,7 +257,16 @@ test('make: solutions, solids and refused pairs', () => {
     assert.ok(r.name);
     if (r.kind === 's') assert.equal(r.M, undefined);
   }
-  const refused = [['Fe3', 'I'], ['NH4', 'OH'], ['H', 'OH'], ['H', 'HCO3'], ['Cu', 'I'], ['Ag', 'HCO3'], ['Ca', 'CrO4'], ['Fe2', 'SCN']];
+  const refused = [
+    ['Fe3', 'I'],
+    ['NH4', 'OH'],
+    ['H', 'OH'],
+    ['H', 'HCO3'],
+    ['Cu', 'I'],
+    ['Ag', 'HCO3'],
+    ['Ca', 'CrO4'],
+    ['Fe2', 'SCN'],
+  ];
   for (const [cat, an] of refused) assert.equal(Vintrix.make(cat, an, 0.1), null, `${cat}+${an}`);
   assert.equal(Vintrix.make('Xx', 'Cl', 0.1), null);
   assert.equal(Vintrix.make('Na', 'Xx', 0.1), null);

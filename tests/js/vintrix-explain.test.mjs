@@ -8,7 +8,10 @@ import { run, lastEvents, imbalance } from './vintrix-ops-fixture.mjs';
 const text = (e) => Vintrix.eqText(e.eq);
 
 test('HCl with NaOH is one neutralisation with its molecular equation', () => {
-  const ev = lastEvents([['hcl', 25], ['naoh', 25]]);
+  const ev = lastEvents([
+    ['hcl', 25],
+    ['naoh', 25],
+  ]);
   assert.equal(ev.length, 1);
   assert.equal(ev[0].type, 'ab');
   assert.equal(ev[0].a, 'H');
@@ -19,15 +22,24 @@ test('HCl with NaOH is one neutralisation with its molecular equation', () => {
 });
 
 test('silver nitrate with sodium chloride precipitates silver chloride', () => {
-  const ev = lastEvents([['agno3', 25], ['nacl', 25]]);
-  assert.deepEqual(ev.map((e) => e.type + ':' + (e.id || '')), ['ppt:AgCl']);
+  const ev = lastEvents([
+    ['agno3', 25],
+    ['nacl', 25],
+  ]);
+  assert.deepEqual(
+    ev.map((e) => e.type + ':' + (e.id || '')),
+    ['ppt:AgCl'],
+  );
   assert.equal(text(ev[0]), 'Ag⁺ + Cl⁻ → AgCl↓');
   assert.equal(ev[0].mol, 'AgNO₃ + NaCl → AgCl↓ + NaNO₃');
   assert.ok(Math.abs(ev[0].n - 0.0025) < 1e-6);
 });
 
 test('ammonia beyond the hydroxide ratio on copper sulfate: precipitate, then the deep blue complex', () => {
-  const ev = lastEvents([['cuso4', 10], ['nh3', 8]]);
+  const ev = lastEvents([
+    ['cuso4', 10],
+    ['nh3', 8],
+  ]);
   const kinds = ev.map((e) => e.type + ':' + (e.id || ''));
   assert.deepEqual(kinds, ['ppt:CuOH2', 'cplx:CuN4']);
   assert.equal(text(ev[0]), 'Cu²⁺ + 2 NH₃ + 2 H₂O → Cu(OH)₂↓ + 2 NH₄⁺');
@@ -36,7 +48,10 @@ test('ammonia beyond the hydroxide ratio on copper sulfate: precipitate, then th
 });
 
 test('acid on sodium carbonate: a gas event for CO2 and no proton transfer that makes CO2', () => {
-  const ev = lastEvents([['na2co3', 25], ['hcl', 50]]);
+  const ev = lastEvents([
+    ['na2co3', 25],
+    ['hcl', 50],
+  ]);
   const gas = ev.filter((e) => e.type === 'gas');
   assert.equal(gas.length, 1);
   assert.equal(gas[0].id, 'CO2g');
@@ -47,19 +62,89 @@ test('acid on sodium carbonate: a gas event for CO2 and no proton transfer that 
 
 test('redox events carry their half-reactions, potentials and whole equations', () => {
   const cases = [
-    [[['hcl', 50], ['mZn', 1]], 'Zn + 2 H⁺ → Zn²⁺ + H₂↑', 'Zn + 2 HCl → ZnCl₂ + H₂↑'],
-    [[['water', 50], ['mNa', 0.5]], '2 Na + 2 H₂O → 2 Na⁺ + 2 OH⁻ + H₂↑', '2 Na + 2 H₂O → 2 NaOH + H₂↑'],
-    [[['hac', 50], ['mMg', 0.5]], 'Mg + 2 CH₃COOH → Mg²⁺ + 2 CH₃COO⁻ + H₂↑', 'Mg + 2 CH₃COOH → (CH₃COO)₂Mg + H₂↑'],
-    [[['naoh', 50], ['mAl', 0.5]], '2 Al + 2 OH⁻ + 6 H₂O → 2 Al(OH)₄⁻ + 3 H₂↑', '2 Al + 2 NaOH + 6 H₂O → 2 Na[Al(OH)₄] + 3 H₂↑'],
-    [[['hno3', 50], ['mCu', 0.5]], '3 Cu + 2 NO₃⁻ + 8 H⁺ → 3 Cu²⁺ + 2 NO↑ + 4 H₂O', '3 Cu + 8 HNO₃ → 3 Cu(NO₃)₂ + 2 NO↑ + 4 H₂O'],
-    [[['kbr', 20], ['cl2', 20]], 'Cl₂ + 2 Br⁻ → 2 Cl⁻ + Br₂', '2 KBr + Cl₂ → 2 KCl + Br₂'],
-    [[['h2so4', 20], ['k2cr2o7', 10], ['feso4', 20]], 'Cr₂O₇²⁻ + 6 Fe²⁺ + 14 H⁺ → 2 Cr³⁺ + 6 Fe³⁺ + 7 H₂O',
-      '6 FeSO₄ + 7 H₂SO₄ + K₂Cr₂O₇ → Cr₂(SO₄)₃ + 3 Fe₂(SO₄)₃ + K₂SO₄ + 7 H₂O'],
-    [[['cuso4', 10], ['ki', 30]], '2 Cu²⁺ + 4 I⁻ → 2 CuI↓ + I₂', '2 CuSO₄ + 4 KI → 2 CuI↓ + 2 K₂SO₄ + I₂'],
-    [[['h2o2', 20], ['mno2', 0.5]], '2 H₂O₂ → O₂↑ + 2 H₂O', null],
+    [
+      [
+        ['hcl', 50],
+        ['mZn', 1],
+      ],
+      'Zn + 2 H⁺ → Zn²⁺ + H₂↑',
+      'Zn + 2 HCl → ZnCl₂ + H₂↑',
+    ],
+    [
+      [
+        ['water', 50],
+        ['mNa', 0.5],
+      ],
+      '2 Na + 2 H₂O → 2 Na⁺ + 2 OH⁻ + H₂↑',
+      '2 Na + 2 H₂O → 2 NaOH + H₂↑',
+    ],
+    [
+      [
+        ['hac', 50],
+        ['mMg', 0.5],
+      ],
+      'Mg + 2 CH₃COOH → Mg²⁺ + 2 CH₃COO⁻ + H₂↑',
+      'Mg + 2 CH₃COOH → (CH₃COO)₂Mg + H₂↑',
+    ],
+    [
+      [
+        ['naoh', 50],
+        ['mAl', 0.5],
+      ],
+      '2 Al + 2 OH⁻ + 6 H₂O → 2 Al(OH)₄⁻ + 3 H₂↑',
+      '2 Al + 2 NaOH + 6 H₂O → 2 Na[Al(OH)₄] + 3 H₂↑',
+    ],
+    [
+      [
+        ['hno3', 50],
+        ['mCu', 0.5],
+      ],
+      '3 Cu + 2 NO₃⁻ + 8 H⁺ → 3 Cu²⁺ + 2 NO↑ + 4 H₂O',
+      '3 Cu + 8 HNO₃ → 3 Cu(NO₃)₂ + 2 NO↑ + 4 H₂O',
+    ],
+    [
+      [
+        ['kbr', 20],
+        ['cl2', 20],
+      ],
+      'Cl₂ + 2 Br⁻ → 2 Cl⁻ + Br₂',
+      '2 KBr + Cl₂ → 2 KCl + Br₂',
+    ],
+    [
+      [
+        ['h2so4', 20],
+        ['k2cr2o7', 10],
+        ['feso4', 20],
+      ],
+      'Cr₂O₇²⁻ + 6 Fe²⁺ + 14 H⁺ → 2 Cr³⁺ + 6 Fe³⁺ + 7 H₂O',
+      '6 FeSO₄ + 7 H₂SO₄ + K₂Cr₂O₇ → Cr₂(SO₄)₃ + 3 Fe₂(SO₄)₃ + K₂SO₄ + 7 H₂O',
+    ],
+    [
+      [
+        ['cuso4', 10],
+        ['ki', 30],
+      ],
+      '2 Cu²⁺ + 4 I⁻ → 2 CuI↓ + I₂',
+      '2 CuSO₄ + 4 KI → 2 CuI↓ + 2 K₂SO₄ + I₂',
+    ],
+    [
+      [
+        ['h2o2', 20],
+        ['mno2', 0.5],
+      ],
+      '2 H₂O₂ → O₂↑ + 2 H₂O',
+      null,
+    ],
     // In base the protons of both halves are water and hydroxide, never H⁺ beside OH⁻.
-    [[['kmno4', 10], ['naoh', 5], ['h2o2', 2]], '2 MnO₄⁻ + 3 H₂O₂ → 2 MnO₂↓ + 2 OH⁻ + 3 O₂↑ + 2 H₂O',
-      '3 H₂O₂ + 2 KMnO₄ → 2 MnO₂↓ + 2 KOH + 3 O₂↑ + 2 H₂O'],
+    [
+      [
+        ['kmno4', 10],
+        ['naoh', 5],
+        ['h2o2', 2],
+      ],
+      '2 MnO₄⁻ + 3 H₂O₂ → 2 MnO₂↓ + 2 OH⁻ + 3 O₂↑ + 2 H₂O',
+      '3 H₂O₂ + 2 KMnO₄ → 2 MnO₂↓ + 2 KOH + 3 O₂↑ + 2 H₂O',
+    ],
   ];
   for (const [steps, ionic, mol] of cases) {
     const ev = lastEvents(steps).filter((e) => e.type === 'redox');
@@ -68,49 +153,231 @@ test('redox events carry their half-reactions, potentials and whole equations', 
     assert.equal(ev[0].mol, mol, ionic);
     assert.ok(ev[0].dE > 0.05 && typeof ev[0].Eo === 'number' && typeof ev[0].Er === 'number');
   }
-  const [dec] = lastEvents([['h2o2', 20], ['mno2', 0.5]]);
+  const [dec] = lastEvents([
+    ['h2o2', 20],
+    ['mno2', 0.5],
+  ]);
   assert.equal(dec.cat, 'MnO2');
   assert.ok(Math.abs(dec.n - 0.009) < 1e-9, 'one equation per O2');
-  const [byIodide] = lastEvents([['ki', 20], ['h2o2', 20]]);
+  const [byIodide] = lastEvents([
+    ['ki', 20],
+    ['h2o2', 20],
+  ]);
   assert.equal(byIodide.cat, 'I^-');
-  const [zinc] = lastEvents([['hcl', 50], ['mZn', 1]]);
+  const [zinc] = lastEvents([
+    ['hcl', 50],
+    ['mZn', 1],
+  ]);
   assert.equal(zinc.cat, null);
   assert.ok(Math.abs(zinc.n - 1 / 65.38) < 1e-9);
 });
 
 test('other events: solids dissolving, hydrolysis merged into the precipitate, dichromate, complexes', () => {
   const cases = [
-    [[['hcl', 50], ['caco3', 1]], ['dis:CaCO3'], 'CaCO₃(s) + 2 H⁺ → Ca²⁺ + CO₂↑ + H₂O', 'CaCO₃ + 2 HCl → CaCl₂ + CO₂↑ + H₂O'],
+    [
+      [
+        ['hcl', 50],
+        ['caco3', 1],
+      ],
+      ['dis:CaCO3'],
+      'CaCO₃(s) + 2 H⁺ → Ca²⁺ + CO₂↑ + H₂O',
+      'CaCO₃ + 2 HCl → CaCl₂ + CO₂↑ + H₂O',
+    ],
     // Too little acid: the solution ends near pH 5 with hydrogen carbonate, but no carbonate to make.
-    [[['caco3', 1], ['water', 20], ['hcl', 5]], ['dis:CaCO3'], 'CaCO₃(s) + 2 H⁺ → Ca²⁺ + CO₂↑ + H₂O', 'CaCO₃ + 2 HCl → CaCl₂ + CO₂↑ + H₂O'],
-    [[['fecl3', 20], ['naoh', 6]], ['ppt:FeOH3'], 'Fe³⁺ + 3 OH⁻ → Fe(OH)₃↓', 'FeCl₃ + 3 NaOH → Fe(OH)₃↓ + 3 NaCl'],
-    [[['k2cr2o7', 10], ['naoh', 10]], ['chrom:CrO4'], 'Cr₂O₇²⁻ + 2 OH⁻ → 2 CrO₄²⁻ + H₂O', 'K₂Cr₂O₇ + 2 NaOH → K₂CrO₄ + Na₂CrO₄ + H₂O'],
-    [[['pbno3', 25], ['ki', 25]], ['ppt:PbI2'], 'Pb²⁺ + 2 I⁻ → PbI₂↓', '2 KI + Pb(NO₃)₂ → PbI₂↓ + 2 KNO₃'],
-    [[['na2so3', 20], ['hcl', 30]], ['gas:SO2g'], 'SO₃²⁻ + 2 H⁺ → SO₂↑ + H₂O', '2 HCl + Na₂SO₃ → 2 NaCl + SO₂↑ + H₂O'],
-    [[['water', 10], ['nh4no3', 1], ['naoh', 10]], ['ab:'], 'NH₄⁺ + OH⁻ → NH₃ + H₂O', 'NH₄NO₃ + NaOH → NH₃ + NaNO₃ + H₂O'],
-    [[['fecl3', 10], ['kscn', 10]], ['cplx:FeSCN'], 'Fe³⁺ + SCN⁻ → FeSCN²⁺', null],
+    [
+      [
+        ['caco3', 1],
+        ['water', 20],
+        ['hcl', 5],
+      ],
+      ['dis:CaCO3'],
+      'CaCO₃(s) + 2 H⁺ → Ca²⁺ + CO₂↑ + H₂O',
+      'CaCO₃ + 2 HCl → CaCl₂ + CO₂↑ + H₂O',
+    ],
+    [
+      [
+        ['fecl3', 20],
+        ['naoh', 6],
+      ],
+      ['ppt:FeOH3'],
+      'Fe³⁺ + 3 OH⁻ → Fe(OH)₃↓',
+      'FeCl₃ + 3 NaOH → Fe(OH)₃↓ + 3 NaCl',
+    ],
+    [
+      [
+        ['k2cr2o7', 10],
+        ['naoh', 10],
+      ],
+      ['chrom:CrO4'],
+      'Cr₂O₇²⁻ + 2 OH⁻ → 2 CrO₄²⁻ + H₂O',
+      'K₂Cr₂O₇ + 2 NaOH → K₂CrO₄ + Na₂CrO₄ + H₂O',
+    ],
+    [
+      [
+        ['pbno3', 25],
+        ['ki', 25],
+      ],
+      ['ppt:PbI2'],
+      'Pb²⁺ + 2 I⁻ → PbI₂↓',
+      '2 KI + Pb(NO₃)₂ → PbI₂↓ + 2 KNO₃',
+    ],
+    [
+      [
+        ['na2so3', 20],
+        ['hcl', 30],
+      ],
+      ['gas:SO2g'],
+      'SO₃²⁻ + 2 H⁺ → SO₂↑ + H₂O',
+      '2 HCl + Na₂SO₃ → 2 NaCl + SO₂↑ + H₂O',
+    ],
+    [
+      [
+        ['water', 10],
+        ['nh4no3', 1],
+        ['naoh', 10],
+      ],
+      ['ab:'],
+      'NH₄⁺ + OH⁻ → NH₃ + H₂O',
+      'NH₄NO₃ + NaOH → NH₃ + NaNO₃ + H₂O',
+    ],
+    [
+      [
+        ['fecl3', 10],
+        ['kscn', 10],
+      ],
+      ['cplx:FeSCN'],
+      'Fe³⁺ + SCN⁻ → FeSCN²⁺',
+      null,
+    ],
   ];
   for (const [steps, kinds, ionic, mol] of cases) {
     const ev = lastEvents(steps);
-    assert.deepEqual(ev.map((e) => e.type + ':' + (e.id || '')), kinds, ionic);
+    assert.deepEqual(
+      ev.map((e) => e.type + ':' + (e.id || '')),
+      kinds,
+      ionic,
+    );
     assert.equal(text(ev[0]), ionic);
     if (mol) assert.equal(ev[0].mol, mol);
   }
   // Merging hydrolysis left no proton transfer behind.
-  assert.ok(!lastEvents([['fecl3', 20], ['naoh', 6]]).some((e) => e.type === 'ab'));
+  assert.ok(
+    !lastEvents([
+      ['fecl3', 20],
+      ['naoh', 6],
+    ]).some((e) => e.type === 'ab'),
+  );
 });
 
 test('every equation an event carries balances in charge and every element', () => {
   const pours = [
-    [['hcl', 25], ['naoh', 25]], [['agno3', 25], ['nacl', 25]], [['cuso4', 10], ['nh3', 8]],
-    [['na2co3', 25], ['hcl', 50]], [['hcl', 50], ['mZn', 1]], [['agno3', 50], ['mCu', 1]],
-    [['pbno3', 25], ['ki', 25]], [['hac', 50], ['nahco3', 2]], [['cuso4', 50], ['mZn', 1]],
-    [['cuso4', 10], ['nh3', 5], ['nh3', 50]], [['feso4', 25], ['h2so4', 25], ['kmno4', 5]],
-    [['cuso4', 50], ['mNa', 0.5]], [['hcl', 10], ['mNa', 0.5]], [['naoh', 50], ['mZn', 0.5]],
-    [['ki', 20], ['h2so4', 10], ['h2o2', 5]], [['fecl3', 20], ['ki', 20]], [['alcl3', 10], ['naoh', 30]],
-    [['h3po4', 10], ['naoh', 25]], [['bacl2', 10], ['na2so4', 10]], [['k2cro4', 10], ['h2so4', 5]],
-    [['nh3', 20], ['agno3', 10]], [['water', 20], ['cao', 1], ['hcl', 20]], [['cuso4', 10], ['naoh', 10], ['t', 90]],
-    [['k2cr2o7', 10], ['h2so4', 10], ['na2so3', 10]], [['kmno4', 10], ['naoh', 5], ['h2o2', 2]],
+    [
+      ['hcl', 25],
+      ['naoh', 25],
+    ],
+    [
+      ['agno3', 25],
+      ['nacl', 25],
+    ],
+    [
+      ['cuso4', 10],
+      ['nh3', 8],
+    ],
+    [
+      ['na2co3', 25],
+      ['hcl', 50],
+    ],
+    [
+      ['hcl', 50],
+      ['mZn', 1],
+    ],
+    [
+      ['agno3', 50],
+      ['mCu', 1],
+    ],
+    [
+      ['pbno3', 25],
+      ['ki', 25],
+    ],
+    [
+      ['hac', 50],
+      ['nahco3', 2],
+    ],
+    [
+      ['cuso4', 50],
+      ['mZn', 1],
+    ],
+    [
+      ['cuso4', 10],
+      ['nh3', 5],
+      ['nh3', 50],
+    ],
+    [
+      ['feso4', 25],
+      ['h2so4', 25],
+      ['kmno4', 5],
+    ],
+    [
+      ['cuso4', 50],
+      ['mNa', 0.5],
+    ],
+    [
+      ['hcl', 10],
+      ['mNa', 0.5],
+    ],
+    [
+      ['naoh', 50],
+      ['mZn', 0.5],
+    ],
+    [
+      ['ki', 20],
+      ['h2so4', 10],
+      ['h2o2', 5],
+    ],
+    [
+      ['fecl3', 20],
+      ['ki', 20],
+    ],
+    [
+      ['alcl3', 10],
+      ['naoh', 30],
+    ],
+    [
+      ['h3po4', 10],
+      ['naoh', 25],
+    ],
+    [
+      ['bacl2', 10],
+      ['na2so4', 10],
+    ],
+    [
+      ['k2cro4', 10],
+      ['h2so4', 5],
+    ],
+    [
+      ['nh3', 20],
+      ['agno3', 10],
+    ],
+    [
+      ['water', 20],
+      ['cao', 1],
+      ['hcl', 20],
+    ],
+    [
+      ['cuso4', 10],
+      ['naoh', 10],
+      ['t', 90],
+    ],
+    [
+      ['k2cr2o7', 10],
+      ['h2so4', 10],
+      ['na2so3', 10],
+    ],
+    [
+      ['kmno4', 10],
+      ['naoh', 5],
+      ['h2o2', 2],
+    ],
   ];
   let checked = 0;
   for (const steps of pours) {
@@ -137,7 +404,14 @@ test('neutralise moves protons from the strongest acid to the strongest base', (
     [{ NH4: 0.01, Ac: 0.01 }, { NH4: 0.01, Ac: 0.01 }, []],
     // Carbonic acid on acetate: 6.35 − 4.76 is above 1.5 only the other way round.
     [{ HAc: 0.01, HCO3: 0.01 }, { HAc: 0, HCO3: 0, Ac: 0.01, CO2: 0.01 }, [['HAc', 'HCO3', 0.01]]],
-    [{ H: 0.01, CO3: 0.004 }, { H: 0.002, CO3: 0, HCO3: 0, CO2: 0.004, H2O: 0.008 }, [['H', 'CO3', 0.004], ['H', 'HCO3', 0.004]]],
+    [
+      { H: 0.01, CO3: 0.004 },
+      { H: 0.002, CO3: 0, HCO3: 0, CO2: 0.004, H2O: 0.008 },
+      [
+        ['H', 'CO3', 0.004],
+        ['H', 'HCO3', 0.004],
+      ],
+    ],
     [{ H: 1e-10, OH: 1e-10 }, { H: 1e-10, OH: 1e-10 }, []],
   ];
   for (const [start, want, moves] of cases) {
@@ -193,8 +467,10 @@ test('balanceIonic completes a reaction from one known term', () => {
   assert.deepEqual(acidic.L, { Cu: 1, H2O: 2 });
   assert.deepEqual(acidic.R, { CuOH2: 1, H: 2 });
   // Carbon dioxide leaves a hydrogen carbonate solution that precipitates calcium carbonate.
-  const hard = balanceIonic({}, { CaCO3: 1 }, { ...empty, aq: { Ca: 1, HCO3: 2 } }, empty, null,
-    { conc: { HCO3: 0.01, OH: 1e-7, H: 1e-8 }, co2: true });
+  const hard = balanceIonic({}, { CaCO3: 1 }, { ...empty, aq: { Ca: 1, HCO3: 2 } }, empty, null, {
+    conc: { HCO3: 0.01, OH: 1e-7, H: 1e-8 },
+    co2: true,
+  });
   assert.deepEqual(hard.L, { Ca: 1, HCO3: 2 });
   assert.deepEqual(hard.R, { CaCO3: 1, CO2g: 1, H2O: 1 });
   assert.equal(hard.bal, true);
@@ -229,21 +505,27 @@ test('molecular text gives up where no neutral compounds can be written', () => 
     ['protonation of sulfate', { L: { SO4: 1, H: 1 }, R: { HSO4: 1 } }],
     ['an ion without any counter-ion', { L: { Ag: 1, Cl: 1 }, R: { AgCl: 1 }, nz: {} }],
   ];
-  for (const [why, eq] of cases) assert.equal(molecularText({ ...eq, k: 1, bal: true }, st, { nz: eq.nz || {} }), null, why);
+  for (const [why, eq] of cases)
+    assert.equal(molecularText({ ...eq, k: 1, bal: true }, st, { nz: eq.nz || {} }), null, why);
   // Protons left with chromate would make chromic acid: no molecular equation.
   const chromic = { L: { Cr2O7: 1, H2O: 1 }, R: { CrO4: 2, H: 2 }, k: 1, bal: true };
   assert.equal(molecularText(chromic, { par: { K: 'CrO4', CrO4: 'K' }, eq: { s: {} } }, { nz: { K: 1 } }), null);
   // A complex anion is written in brackets with its counter-ion from the nominal composition.
   const alum = { L: { AlOH4: 1, H: 1 }, R: { AlOH3: 1, H2O: 1 }, k: 1, bal: true };
-  assert.equal(molecularText(alum, { par: { H: 'Cl', Cl: 'H' }, eq: { s: { AlOH3: 1 } } }, { nz: { Na: 1, Cl: 1 } }),
-    'HCl + Na[Al(OH)₄] → Al(OH)₃↓ + NaCl + H₂O');
+  assert.equal(
+    molecularText(alum, { par: { H: 'Cl', Cl: 'H' }, eq: { s: { AlOH3: 1 } } }, { nz: { Na: 1, Cl: 1 } }),
+    'HCl + Na[Al(OH)₄] → Al(OH)₃↓ + NaCl + H₂O',
+  );
 });
 
 test('limits of the model are noted', () => {
   const st = (T, V, pH, extra = {}) => ({ T, in: {}, V, eq: { pH, ok: true, aq: {}, ...extra } });
   assert.deepEqual(Vintrix.limits(st({ Na: 0.001, Cl: 0.001 }, 0.05, 7)), []);
   const halogen = Vintrix.limits(st({ Cl2: 0.001, Na: 0.01, H: -0.005 }, 0.05, 12));
-  assert.equal(halogen[0], 'Τα αλογόνα αντιδρούν με τις βάσεις (δίνουν π.χ. υποχλωριώδη). Αυτό δεν υπολογίζεται ακόμα.');
+  assert.equal(
+    halogen[0],
+    'Τα αλογόνα αντιδρούν με τις βάσεις (δίνουν π.χ. υποχλωριώδη). Αυτό δεν υπολογίζεται ακόμα.',
+  );
   assert.deepEqual(Vintrix.limits(st({ Br2: 0.001 }, 0.05, 7)), [], 'a halogen in neutral water is modelled');
   const notes = (T, V, pH, extra) => Vintrix.limits(st(T, V, pH, extra)).length;
   assert.equal(notes({ Cl2: 0.001, NH3: 0.01 }, 0.05, 7), 1, 'chlorine with ammonia');

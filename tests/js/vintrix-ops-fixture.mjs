@@ -37,7 +37,10 @@ export function lastEvents(steps) {
  */
 export function imbalance(eq) {
   const d = {};
-  for (const [side, sgn] of [[eq.L, 1], [eq.R, -1]]) {
+  for (const [side, sgn] of [
+    [eq.L, 1],
+    [eq.R, -1],
+  ]) {
     for (const id in side) {
       const sp = Vintrix.SP[id];
       if (!sp) throw new Error('unknown species ' + id);

@@ -73,12 +73,18 @@ test('a little solid on an empty beaker waits dry until a liquid dissolves it', 
   const n = 0.1 / Vintrix.molar('NaCl');
   assert.ok(Math.abs(wet.st.T.Na - n) < 1e-12);
   assert.ok(Math.abs(wet.st.eq.aq.Na - n / 0.025) < 1e-6);
-  assert.deepEqual(wet.rep.ev.map((e) => e.type), ['raw']);
+  assert.deepEqual(
+    wet.rep.ev.map((e) => e.type),
+    ['raw'],
+  );
   assert.equal(wet.rep.ev[0].f, 'NaCl');
 });
 
 test('HCl with NaOH warms by about 6.7 °C and ends near neutral', () => {
-  const { st, results } = run([['hcl', 25], ['naoh', 25]]);
+  const { st, results } = run([
+    ['hcl', 25],
+    ['naoh', 25],
+  ]);
   const rep = results[1].rep;
   // 0.025 mol × 55.8 kJ/mol over 50 mL × 4.18 kJ/(L·K).
   assert.ok(Math.abs(rep.dT - 6.7) < 0.15, 'dT ' + rep.dT);
@@ -91,9 +97,15 @@ test('HCl with NaOH warms by about 6.7 °C and ends near neutral', () => {
 
 test('the temperature stays between 0 and 100 °C', () => {
   // Sodium in a little acid boils; much ammonium nitrate in a little water would freeze.
-  const hot = run([['hcl', 10], ['mNa', 0.5]]);
+  const hot = run([
+    ['hcl', 10],
+    ['mNa', 0.5],
+  ]);
   assert.equal(hot.st.t, 100);
-  const cold = run([['water', 10], ['nh4no3', 5]]);
+  const cold = run([
+    ['water', 10],
+    ['nh4no3', 5],
+  ]);
   assert.equal(cold.st.t, 0);
   for (const { results } of [hot, cold]) {
     const rep = results[1].rep;
@@ -102,15 +114,26 @@ test('the temperature stays between 0 and 100 °C', () => {
 });
 
 test('mixing liquids at different temperatures averages by volume', () => {
-  const { st } = run([['water', 25], ['t', 85]]);
+  const { st } = run([
+    ['water', 25],
+    ['t', 85],
+  ]);
   const res = Vintrix.pour(st, [Vintrix.portion(R('water'), 25)]);
   assert.ok(Math.abs(res.st.t - 55) < 0.05, 't ' + res.st.t);
 });
 
 test('heating copper hydroxide to 70 °C or more forms the black oxide', () => {
-  const cases = [[60, false], [70, true], [85, true]];
+  const cases = [
+    [60, false],
+    [70, true],
+    [85, true],
+  ];
   for (const [t, forms] of cases) {
-    const { st, results } = run([['cuso4', 10], ['naoh', 10], ['t', t]]);
+    const { st, results } = run([
+      ['cuso4', 10],
+      ['naoh', 10],
+      ['t', t],
+    ]);
     const rep = results[2].rep;
     assert.equal(rep.heat, true);
     assert.equal(rep.dT, 0);
@@ -123,7 +146,10 @@ test('heating copper hydroxide to 70 °C or more forms the black oxide', () => {
 });
 
 test('acid on sodium carbonate lets carbon dioxide leave the totals', () => {
-  const { st, results } = run([['na2co3', 25], ['hcl', 50]]);
+  const { st, results } = run([
+    ['na2co3', 25],
+    ['hcl', 50],
+  ]);
   const rep = results[1].rep;
   const co2 = rep.gas.CO2g;
   assert.ok(co2 > 0.009, 'CO2 left: ' + co2);
@@ -143,7 +169,10 @@ test('settle takes the gases out of the totals without solving again', () => {
 });
 
 test('no operation changes its input', () => {
-  const { st } = run([['cuso4', 20], ['naoh', 5]]);
+  const { st } = run([
+    ['cuso4', 20],
+    ['naoh', 5],
+  ]);
   const copy = JSON.parse(JSON.stringify(st));
   Vintrix.pour(st, [Vintrix.portion(R('mZn'), 1)]);
   Vintrix.heatTo(st, 90);
@@ -156,7 +185,10 @@ test('no operation changes its input', () => {
 
 test('the heat of zinc dissolving in acid is the enthalpy of formation of Zn²⁺', () => {
   // Zn + 2 H⁺ → Zn²⁺ + H2: ΔH = hf(Zn²⁺) = −153.9 kJ/mol; 1 g is 15.3 mmol, all of it dissolves.
-  const { st, results } = run([['hcl', 50], ['mZn', 1]]);
+  const { st, results } = run([
+    ['hcl', 50],
+    ['mZn', 1],
+  ]);
   const rep = results[1].rep;
   const n = 1 / 65.38;
   assert.ok(Math.abs(rep.q - n * 153.9) < 0.05 * n * 153.9, 'q ' + rep.q);
@@ -166,7 +198,11 @@ test('the heat of zinc dissolving in acid is the enthalpy of formation of Zn²�
 });
 
 test('a pour remembers the pairing of its ions and the solids it started from', () => {
-  const { st, results } = run([['agno3', 25], ['nacl', 25], ['kbr', 10]]);
+  const { st, results } = run([
+    ['agno3', 25],
+    ['nacl', 25],
+    ['kbr', 10],
+  ]);
   assert.deepEqual(st.par, { Ag: 'NO3', NO3: 'Ag', Na: 'Cl', Cl: 'Na', K: 'Br', Br: 'K' });
   assert.deepEqual(st.seed, { AgCl: 1 });
   const before = results[2].rep.before;
@@ -206,7 +242,8 @@ test('random sequences from the whole shelf: no throw, 0…100 °C, totals finit
       const r = pick(Vintrix.SHELF);
       const step = i > 0 && rnd() < 0.15 ? ['t', pick([40, 70, 100, 25])] : [r.id, pick(AMOUNTS[r.kind])];
       steps.push(step);
-      const res = step[0] === 't' ? Vintrix.heatTo(st, step[1]) : Vintrix.pour(st, [Vintrix.portion(R(step[0]), step[1])]);
+      const res =
+        step[0] === 't' ? Vintrix.heatTo(st, step[1]) : Vintrix.pour(st, [Vintrix.portion(R(step[0]), step[1])]);
       const where = JSON.stringify(steps);
       if (res.rep) {
         assert.ok(res.st.t >= 0 && res.st.t <= 100, where);
@@ -225,7 +262,11 @@ test('random sequences from the whole shelf: no throw, 0…100 °C, totals finit
 
 test('a portion of a negative or unreadable amount is refused with a clear error', () => {
   for (const bad of [-1, NaN, Infinity, '25', undefined]) {
-    assert.throws(() => Vintrix.portion(R('hcl'), bad), { name: 'RangeError', message: /amount must be a finite number/ }, String(bad));
+    assert.throws(
+      () => Vintrix.portion(R('hcl'), bad),
+      { name: 'RangeError', message: /amount must be a finite number/ },
+      String(bad),
+    );
   }
   assert.equal(Vintrix.portion(R('hcl'), 0).V, 0);
 });

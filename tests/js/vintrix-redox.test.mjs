@@ -9,19 +9,106 @@ const pairs = (rep) => rep.log.map((s) => s.o + '/' + s.r);
 test('metals and acids, displacement and passivation give the expected gases and solids', () => {
   // [what, steps, pairs expected in the redox log, gas expected (id or null), check of the end state]
   const cases = [
-    ['zinc in 1 M HCl', [['hcl', 50], ['mZn', 1]], ['H/Zn'], '!H2', (st) => assert.ok(!st.in['@Zn'])],
-    ['copper in 1 M HCl', [['hcl', 50], ['mCu', 1]], [], null, (st) => assert.ok(st.in['@Cu'] > 0.0157)],
-    ['copper in silver nitrate', [['agno3', 50], ['mCu', 1]], ['Ag/Cu'], null,
-      (st) => assert.ok(Math.abs(st.in['@Ag'] - 0.005) < 1e-6, 'all 5 mmol of silver plate out')],
-    ['aluminium in 4 M nitric acid', [['hno3', 50], ['mAl', 0.5]], [], null,
-      (st) => assert.ok(Math.abs(st.in['@Al'] - 0.5 / 26.982) < 1e-9)],
-    ['aluminium in 1 M HCl', [['hcl', 50], ['mAl', 0.5]], ['H/Al'], '!H2', () => {}],
-    ['magnesium in water', [['water', 50], ['mMg', 0.5]], [], null, () => {}],
-    ['magnesium in 1 M HCl', [['hcl', 50], ['mMg', 0.5]], ['H/Mg'], '!H2', () => {}],
-    ['sodium in water', [['water', 50], ['mNa', 0.5]], ['H/Na'], '!H2', (st) => assert.ok(st.eq.pH > 12.5)],
-    ['copper in 4 M nitric acid', [['hno3', 50], ['mCu', 0.5]], ['NO/Cu'], '!NO', (st) => assert.ok(!st.in['@Cu'])],
-    ['iron in 1 M HCl gives iron(II)', [['hcl', 50], ['mFe', 0.5]], ['H/Fe'], '!H2',
-      (st) => assert.ok(st.T.Fe2 > 0.0089 && !st.T.Fe3)],
+    [
+      'zinc in 1 M HCl',
+      [
+        ['hcl', 50],
+        ['mZn', 1],
+      ],
+      ['H/Zn'],
+      '!H2',
+      (st) => assert.ok(!st.in['@Zn']),
+    ],
+    [
+      'copper in 1 M HCl',
+      [
+        ['hcl', 50],
+        ['mCu', 1],
+      ],
+      [],
+      null,
+      (st) => assert.ok(st.in['@Cu'] > 0.0157),
+    ],
+    [
+      'copper in silver nitrate',
+      [
+        ['agno3', 50],
+        ['mCu', 1],
+      ],
+      ['Ag/Cu'],
+      null,
+      (st) => assert.ok(Math.abs(st.in['@Ag'] - 0.005) < 1e-6, 'all 5 mmol of silver plate out'),
+    ],
+    [
+      'aluminium in 4 M nitric acid',
+      [
+        ['hno3', 50],
+        ['mAl', 0.5],
+      ],
+      [],
+      null,
+      (st) => assert.ok(Math.abs(st.in['@Al'] - 0.5 / 26.982) < 1e-9),
+    ],
+    [
+      'aluminium in 1 M HCl',
+      [
+        ['hcl', 50],
+        ['mAl', 0.5],
+      ],
+      ['H/Al'],
+      '!H2',
+      () => {},
+    ],
+    [
+      'magnesium in water',
+      [
+        ['water', 50],
+        ['mMg', 0.5],
+      ],
+      [],
+      null,
+      () => {},
+    ],
+    [
+      'magnesium in 1 M HCl',
+      [
+        ['hcl', 50],
+        ['mMg', 0.5],
+      ],
+      ['H/Mg'],
+      '!H2',
+      () => {},
+    ],
+    [
+      'sodium in water',
+      [
+        ['water', 50],
+        ['mNa', 0.5],
+      ],
+      ['H/Na'],
+      '!H2',
+      (st) => assert.ok(st.eq.pH > 12.5),
+    ],
+    [
+      'copper in 4 M nitric acid',
+      [
+        ['hno3', 50],
+        ['mCu', 0.5],
+      ],
+      ['NO/Cu'],
+      '!NO',
+      (st) => assert.ok(!st.in['@Cu']),
+    ],
+    [
+      'iron in 1 M HCl gives iron(II)',
+      [
+        ['hcl', 50],
+        ['mFe', 0.5],
+      ],
+      ['H/Fe'],
+      '!H2',
+      (st) => assert.ok(st.T.Fe2 > 0.0089 && !st.T.Fe3),
+    ],
   ];
   for (const [what, steps, want, gas, check] of cases) {
     const { st, results } = run(steps);
@@ -37,9 +124,31 @@ test('metals and acids, displacement and passivation give the expected gases and
 test('hydrogen peroxide falls apart only on manganese dioxide, or on iodide when not acidic', () => {
   const cases = [
     ['alone', [['h2o2', 20]], false],
-    ['with manganese dioxide', [['h2o2', 20], ['mno2', 0.5]], true],
-    ['with iodide, neutral', [['ki', 20], ['h2o2', 20]], true],
-    ['with iodide in acid', [['ki', 20], ['h2so4', 10], ['h2o2', 5]], false],
+    [
+      'with manganese dioxide',
+      [
+        ['h2o2', 20],
+        ['mno2', 0.5],
+      ],
+      true,
+    ],
+    [
+      'with iodide, neutral',
+      [
+        ['ki', 20],
+        ['h2o2', 20],
+      ],
+      true,
+    ],
+    [
+      'with iodide in acid',
+      [
+        ['ki', 20],
+        ['h2so4', 10],
+        ['h2o2', 5],
+      ],
+      false,
+    ],
   ];
   for (const [what, steps, decomposes] of cases) {
     const { results } = run(steps);
@@ -52,14 +161,21 @@ test('hydrogen peroxide falls apart only on manganese dioxide, or on iodide when
     } else assert.equal(o2, 0, what);
   }
   // In acid the iodide is oxidised instead.
-  const { results } = run([['ki', 20], ['h2so4', 10], ['h2o2', 5]]);
+  const { results } = run([
+    ['ki', 20],
+    ['h2so4', 10],
+    ['h2o2', 5],
+  ]);
   assert.deepEqual(pairs(results[2].rep), ['P/I2']);
 });
 
 /** A beaker of 50 mL at a given pH, with the given totals. */
 function at(pH, T = { H: 0.01, Cl: 0.01 }, extra = {}) {
   return {
-    T, in: extra.in || {}, V: 0.05, t: 25,
+    T,
+    in: extra.in || {},
+    V: 0.05,
+    t: 25,
     eq: { pH, aq: { OH: 10 ** (pH - 14) }, free: {}, ok: true },
   };
 }
@@ -122,9 +238,20 @@ test('avail counts how often a side is present', () => {
 
 test('sodium reacts before any other pair, even one with a larger potential difference', () => {
   // Peroxide on magnesium in acid has about 4 V; sodium with acid about 2.8 V.
-  const { st } = run([['h2o2', 20], ['hcl', 10]]);
-  const res = Vintrix.pour(st, [Vintrix.portion(Vintrix.SHELF.find((r) => r.id === 'mMg'), 0.05),
-    Vintrix.portion(Vintrix.SHELF.find((r) => r.id === 'mNa'), 0.05)]);
+  const { st } = run([
+    ['h2o2', 20],
+    ['hcl', 10],
+  ]);
+  const res = Vintrix.pour(st, [
+    Vintrix.portion(
+      Vintrix.SHELF.find((r) => r.id === 'mMg'),
+      0.05,
+    ),
+    Vintrix.portion(
+      Vintrix.SHELF.find((r) => r.id === 'mNa'),
+      0.05,
+    ),
+  ]);
   const first = res.rep.log[0];
   assert.equal(first.o + '/' + first.r, 'H/Na');
   const pre = first.pre;
@@ -135,7 +262,11 @@ test('sodium reacts before any other pair, even one with a larger potential diff
 
 test('permanganate oxidises iron(II) to iron(III) and goes to manganese(II)', () => {
   // 5 mL of 0.02 M permanganate (0.1 mmol) on 5 mmol iron(II) in sulfuric acid.
-  const { st, results } = run([['feso4', 25], ['h2so4', 25], ['kmno4', 5]]);
+  const { st, results } = run([
+    ['feso4', 25],
+    ['h2so4', 25],
+    ['kmno4', 5],
+  ]);
   const rep = results[2].rep;
   assert.deepEqual(pairs(rep), ['MnA/Fe32']);
   assert.ok(Math.abs(st.T.Mn2 - 1e-4) < 1e-9);
@@ -148,7 +279,10 @@ test('permanganate oxidises iron(II) to iron(III) and goes to manganese(II)', ()
 
 test('a reaction with a small driving force stops where the difference falls to 0.05 V', () => {
   // Iron(III) on iodide: 0.77 V against 0.62 V, so it cannot run to completion.
-  const { st, results } = run([['fecl3', 20], ['ki', 20]]);
+  const { st, results } = run([
+    ['fecl3', 20],
+    ['ki', 20],
+  ]);
   const step = results[1].rep.log[0];
   assert.equal(step.o + '/' + step.r, 'Fe32/I2');
   assert.ok(step.e < 0.002 * 0.99, 'not all iron(III) reacts: ' + step.e);

@@ -24,7 +24,8 @@ function bisectPH(chargeExcess) {
   for (let i = 0; i < 200; i++) {
     const mid = (lo + hi) / 2;
     // chargeExcess(h) is positive when there is too much positive charge, i.e. pH too low.
-    if (chargeExcess(10 ** -mid) > 0) lo = mid; else hi = mid;
+    if (chargeExcess(10 ** -mid) > 0) lo = mid;
+    else hi = mid;
   }
   return (lo + hi) / 2;
 }
@@ -75,7 +76,8 @@ function checkEquilibrium(name, totals, V, t, r) {
     for (const [k, nu] of Object.entries(sp.c)) ion += nu * r.free[k];
     const present = sp.id in r.s || sp.id in r.g;
     if (present) assert.ok(Math.abs(ion - log10K(sp.id, t)) < 1e-4, `${name}: ${sp.id} saturated`);
-    else assert.ok(ion < log10K(sp.id, t) + 1e-3, `${name}: ${sp.id} not supersaturated (${ion} vs ${log10K(sp.id, t)})`);
+    else
+      assert.ok(ion < log10K(sp.id, t) + 1e-3, `${name}: ${sp.id} not supersaturated (${ion} vs ${log10K(sp.id, t)})`);
   }
 }
 
@@ -89,7 +91,7 @@ test('typical mixtures converge to a true equilibrium', () => {
   }
 });
 
-test('equilibrium holds away from 25 °C with the van \'t Hoff constants', () => {
+test("equilibrium holds away from 25 °C with the van 't Hoff constants", () => {
   for (const t of [0, 60, 95]) {
     for (const [name, totals, V] of MIXTURES.slice(0, 10)) {
       const r = Vintrix.equil(totals, V, t, {}, null);
@@ -125,12 +127,16 @@ test('pH against textbook values and an independent charge balance from the same
   const bNH4 = 10 ** SP.NH4.lb;
   const cases = [
     // [name, totals, V, t, textbook pH, charge excess as a function of [H⁺]]
-    ['0.1 M acetic acid', { H: 0.01, Ac: 0.01 }, 0.1, 25, 2.88,
-      (h) => h - (0.1 * Ka) / (Ka + h) - Kw(25) / h],
-    ['0.1 M ammonia', { NH3: 0.01 }, 0.1, 25, 11.12,
-      (h) => h + (0.1 * bNH4 * h) / (1 + bNH4 * h) - Kw(25) / h],
-    ['acetate buffer 0.1 M / 0.1 M', { H: 0.01, Ac: 0.02, Na: 0.01 }, 0.1, 25, 4.76,
-      (h) => 0.1 + h - (0.2 * Ka) / (Ka + h) - Kw(25) / h],
+    ['0.1 M acetic acid', { H: 0.01, Ac: 0.01 }, 0.1, 25, 2.88, (h) => h - (0.1 * Ka) / (Ka + h) - Kw(25) / h],
+    ['0.1 M ammonia', { NH3: 0.01 }, 0.1, 25, 11.12, (h) => h + (0.1 * bNH4 * h) / (1 + bNH4 * h) - Kw(25) / h],
+    [
+      'acetate buffer 0.1 M / 0.1 M',
+      { H: 0.01, Ac: 0.02, Na: 0.01 },
+      0.1,
+      25,
+      4.76,
+      (h) => 0.1 + h - (0.2 * Ka) / (Ka + h) - Kw(25) / h,
+    ],
     ['neutral water at 60 °C', {}, 0.1, 60, 6.49, (h) => h - Kw(60) / h],
   ];
   for (const [name, totals, V, t, book, excess] of cases) {
@@ -192,22 +198,130 @@ test('a soluble gas forms at a lower dissolved concentration at 80 °C than at 2
 test('visibility rules: which solids a student sees', () => {
   const cases = [
     // [name, totals, V, t, seed, solid, shown by equil, shown by equilibrate]
-    ['CaSO4 holding 0.75 % of its ions', { Ca: 0.000505, Cl: 0.00101, Na: 0.00101, SO4: 0.000505 }, 0.1, 25, null, 'CaSO4', true, false],
-    ['the same CaSO4 already present', { Ca: 0.000505, Cl: 0.00101, Na: 0.00101, SO4: 0.000505 }, 0.1, 25, { CaSO4: 1 }, 'CaSO4', true, true],
+    [
+      'CaSO4 holding 0.75 % of its ions',
+      { Ca: 0.000505, Cl: 0.00101, Na: 0.00101, SO4: 0.000505 },
+      0.1,
+      25,
+      null,
+      'CaSO4',
+      true,
+      false,
+    ],
+    [
+      'the same CaSO4 already present',
+      { Ca: 0.000505, Cl: 0.00101, Na: 0.00101, SO4: 0.000505 },
+      0.1,
+      25,
+      { CaSO4: 1 },
+      'CaSO4',
+      true,
+      true,
+    ],
     ['CaSO4 holding 5 %', { Ca: 0.00053, Cl: 0.00106, Na: 0.00106, SO4: 0.00053 }, 0.1, 25, null, 'CaSO4', true, true],
     // a hydroxide that added base makes is a precipitate however acid the solution stays
-    ['Fe(OH)3 that NaOH makes, holding 3 % below pH 5', { Fe3: 0.001, Cl: 0.003, Na: 0.0012, H: -0.0012 }, 0.1, 25, null, 'FeOH3', true, true],
-    ['Fe(OH)3 that NaOH makes, holding 18 % at pH 2.6', { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 }, 0.1, 25, null, 'FeOH3', true, true],
-    ['the same already present stays', { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 }, 0.1, 25, { FeOH3: 1 }, 'FeOH3', true, true],
-    ['Al(OH)3 that NaOH makes, holding 6 % at pH 3.7', { Al: 0.001, Cl: 0.003, Na: 0.0002, H: -0.0002 }, 0.1, 25, null, 'AlOH3', true, true],
-    ['Cu(OH)2 that a little NaOH makes in CuSO4', { Cu: 0.01, SO4: 0.01, Na: 0.001, H: -0.001 }, 0.021, 25, null, 'CuOH2', true, true],
+    [
+      'Fe(OH)3 that NaOH makes, holding 3 % below pH 5',
+      { Fe3: 0.001, Cl: 0.003, Na: 0.0012, H: -0.0012 },
+      0.1,
+      25,
+      null,
+      'FeOH3',
+      true,
+      true,
+    ],
+    [
+      'Fe(OH)3 that NaOH makes, holding 18 % at pH 2.6',
+      { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 },
+      0.1,
+      25,
+      null,
+      'FeOH3',
+      true,
+      true,
+    ],
+    [
+      'the same already present stays',
+      { Fe3: 0.001, Cl: 0.003, Na: 0.0015, H: -0.0015 },
+      0.1,
+      25,
+      { FeOH3: 1 },
+      'FeOH3',
+      true,
+      true,
+    ],
+    [
+      'Al(OH)3 that NaOH makes, holding 6 % at pH 3.7',
+      { Al: 0.001, Cl: 0.003, Na: 0.0002, H: -0.0002 },
+      0.1,
+      25,
+      null,
+      'AlOH3',
+      true,
+      true,
+    ],
+    [
+      'Cu(OH)2 that a little NaOH makes in CuSO4',
+      { Cu: 0.01, SO4: 0.01, Na: 0.001, H: -0.001 },
+      0.021,
+      25,
+      null,
+      'CuOH2',
+      true,
+      true,
+    ],
     // while a salt on its own only hydrolyses to a trace that no student sees
     ['the hydrolysis trace of CuSO4 on its own', { Cu: 0.1, SO4: 0.1 }, 0.1, 25, null, 'CuOH2', true, false],
-    ['Al(OH)3 holding 12.5 % at pH 3.7', { Al: 0.001, Cl: 0.003, Na: 0.0004, H: -0.0004 }, 0.1, 25, null, 'AlOH3', true, true],
-    ['Zn(OH)2 with hydroxide over 4 per Zn', { Zn: 0.001, SO4: 0.001, Na: 0.0041, H: -0.0041 }, 0.1, 25, null, 'ZnOH2', true, false],
-    ['Zn(OH)2 with hydroxide under 4 per Zn', { Zn: 0.001, SO4: 0.001, Na: 0.0039, H: -0.0039 }, 0.1, 25, null, 'ZnOH2', true, true],
-    ['Ag2O with carbonate below pH 12', { Ag: 0.001, NO3: 0.001, Na: 0.0021, H: -0.0011, CO3: 0.0005 }, 0.1, 25, null, 'Ag2O', true, false],
-    ['Ag2O with little carbonate', { Ag: 0.001, NO3: 0.001, Na: 0.0015, H: -0.0013, CO3: 0.0001 }, 0.1, 25, null, 'Ag2O', true, true],
+    [
+      'Al(OH)3 holding 12.5 % at pH 3.7',
+      { Al: 0.001, Cl: 0.003, Na: 0.0004, H: -0.0004 },
+      0.1,
+      25,
+      null,
+      'AlOH3',
+      true,
+      true,
+    ],
+    [
+      'Zn(OH)2 with hydroxide over 4 per Zn',
+      { Zn: 0.001, SO4: 0.001, Na: 0.0041, H: -0.0041 },
+      0.1,
+      25,
+      null,
+      'ZnOH2',
+      true,
+      false,
+    ],
+    [
+      'Zn(OH)2 with hydroxide under 4 per Zn',
+      { Zn: 0.001, SO4: 0.001, Na: 0.0039, H: -0.0039 },
+      0.1,
+      25,
+      null,
+      'ZnOH2',
+      true,
+      true,
+    ],
+    [
+      'Ag2O with carbonate below pH 12',
+      { Ag: 0.001, NO3: 0.001, Na: 0.0021, H: -0.0011, CO3: 0.0005 },
+      0.1,
+      25,
+      null,
+      'Ag2O',
+      true,
+      false,
+    ],
+    [
+      'Ag2O with little carbonate',
+      { Ag: 0.001, NO3: 0.001, Na: 0.0015, H: -0.0013, CO3: 0.0001 },
+      0.1,
+      25,
+      null,
+      'Ag2O',
+      true,
+      true,
+    ],
     ['AgCl', { Ag: 0.001, NO3: 0.001, Na: 0.001, Cl: 0.001 }, 0.02, 25, null, 'AgCl', true, true],
   ];
   for (const [name, T, V, t, seed, solid, inEquil, inSeen] of cases) {
@@ -249,7 +363,13 @@ test('when all 34 attempts fail: ok false, no solids and no gases', () => {
 });
 
 test('bad input gives a failed speciation, not an exception', () => {
-  for (const [T, V, t] of [[{ H: 0.01 }, 0, 25], [{ H: 0.01 }, -1, 25], [{ H: NaN }, 0.1, 25], [{}, 0.1, NaN], [{ Na: Infinity }, 0.1, 25]]) {
+  for (const [T, V, t] of [
+    [{ H: 0.01 }, 0, 25],
+    [{ H: 0.01 }, -1, 25],
+    [{ H: NaN }, 0.1, 25],
+    [{}, 0.1, NaN],
+    [{ Na: Infinity }, 0.1, 25],
+  ]) {
     const r = Vintrix.equil(T, V, t, {}, null);
     assert.equal(r.ok, false);
     assert.deepEqual(r.s, {});
@@ -280,12 +400,41 @@ test('the restart table: ten fixed rows and 24 generated ones', () => {
 
 test('gaussSolve: pivoting, badly scaled rows and a singular system', () => {
   const cases = [
-    [[[2, 1, -1], [-3, -1, 2], [-2, 1, 2]], [8, -11, -3], [2, 3, -1]],
+    [
+      [
+        [2, 1, -1],
+        [-3, -1, 2],
+        [-2, 1, 2],
+      ],
+      [8, -11, -3],
+      [2, 3, -1],
+    ],
     // A zero on the diagonal needs a row swap.
-    [[[0, 1], [1, 0]], [5, 7], [7, 5]],
+    [
+      [
+        [0, 1],
+        [1, 0],
+      ],
+      [5, 7],
+      [7, 5],
+    ],
     // Rows of very different size: the row scaling keeps the pivots honest.
-    [[[1e-20, 2e-20], [3e20, 1e20]], [5e-20, 5e20], [1, 2]],
-    [[[1e-14, 1], [1, 1]], [1, 2], [1, 1]],
+    [
+      [
+        [1e-20, 2e-20],
+        [3e20, 1e20],
+      ],
+      [5e-20, 5e20],
+      [1, 2],
+    ],
+    [
+      [
+        [1e-14, 1],
+        [1, 1],
+      ],
+      [1, 2],
+      [1, 1],
+    ],
   ];
   for (const [A, b, want] of cases) {
     const rows = A.map((r) => Float64Array.from(r));
@@ -295,17 +444,29 @@ test('gaussSolve: pivoting, badly scaled rows and a singular system', () => {
     want.forEach((w, i) => assert.ok(Math.abs(out[i] - w) < 1e-9 * Math.max(1, Math.abs(w)), `${out} vs ${want}`));
   }
   // A singular matrix stays finite through the pivot guard.
-  const out = gaussSolve([[1, 1], [1, 1]], [1, 2]);
+  const out = gaussSolve(
+    [
+      [1, 1],
+      [1, 1],
+    ],
+    [1, 2],
+  );
   assert.ok(out.every(Number.isFinite), String(out));
   // A zero row is left as it is and does not poison the others.
-  const z = gaussSolve([[0, 0], [0, 2]], [0, 4]);
+  const z = gaussSolve(
+    [
+      [0, 0],
+      [0, 2],
+    ],
+    [0, 4],
+  );
   assert.equal(z[1], 2);
   assert.ok(Number.isFinite(z[0]));
 });
 
 test('the elimination that follows the zeros gives the dense answer bit for bit', () => {
   let seed = 7;
-  const rnd = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+  const rnd = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
   // Special values where skipping a zero could differ: a NaN, an infinity, -0, an empty row,
   // a column of zeros (the pivot floor), and exact cancellation (a zero sum in the back substitution).
   const specials = [NaN, Infinity, -Infinity, -0, 0, 1e-310, 1e300];
@@ -319,14 +480,26 @@ test('the elimination that follows the zeros gives the dense answer bit for bit'
         const u = rnd();
         if (u < 0.55 && !(c % 7 === 0 && j === 1)) continue; // column 1 empty in some systems
         at[i].push(j); // kept in the pattern even when the value drawn is zero
-        A[i][j] = u < 0.6 ? 0 : c % 5 === 0 && u > 0.985 ? specials[Math.floor(rnd() * specials.length)] : Math.round((rnd() - 0.5) * 8);
+        A[i][j] =
+          u < 0.6
+            ? 0
+            : c % 5 === 0 && u > 0.985
+              ? specials[Math.floor(rnd() * specials.length)]
+              : Math.round((rnd() - 0.5) * 8);
       }
     }
-    if (c % 11 === 0) { A[N - 1] = A[0].slice(); at[N - 1] = at[0].slice(); } // singular
+    if (c % 11 === 0) {
+      A[N - 1] = A[0].slice();
+      at[N - 1] = at[0].slice();
+    } // singular
     const b = Array.from({ length: N }, () => (c % 13 === 0 ? 0 : Math.round((rnd() - 0.5) * 6)));
-    const want = gaussSolve(A.map((r) => Float64Array.from(r)), Float64Array.from(b));
+    const want = gaussSolve(
+      A.map((r) => Float64Array.from(r)),
+      Float64Array.from(b),
+    );
     const got = gaussSolveSparse(A, Float64Array.from(b), at);
-    for (let i = 0; i < N; i++) if (!Object.is(want[i], got[i])) mismatched.push(`system ${c}: x${i} ${got[i]} vs ${want[i]}`);
+    for (let i = 0; i < N; i++)
+      if (!Object.is(want[i], got[i])) mismatched.push(`system ${c}: x${i} ${got[i]} vs ${want[i]}`);
   }
   assert.deepEqual(mismatched, []);
 });
@@ -337,7 +510,11 @@ test('every solid that equilibrate shows holds its share of a component', () => 
     assert.equal(r.ok, true, name);
     for (const [id, n] of Object.entries(r.s)) {
       const c = SP[id].c;
-      const f = Math.max(...Object.keys(c).filter((k) => k !== 'H').map((k) => (n * c[k]) / T[k]));
+      const f = Math.max(
+        ...Object.keys(c)
+          .filter((k) => k !== 'H')
+          .map((k) => (n * c[k]) / T[k]),
+      );
       const floor = c.H < 0 && r.pH < 5 ? 0.12 : 0.01;
       assert.ok(f >= floor, `${name}: ${id} holds ${f}`);
     }
@@ -355,7 +532,13 @@ test('a phase that can hold only a trace: the equilibrium is still found', () =>
   // [name, totals, V, t, solids expected]
   const cases = [
     // Iron(II) nearly used up by aluminium: Fe(OH)2 is a candidate that can hold at most 1e-9 mol.
-    ['iron(II) traces with aluminium sulfate', { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-9, SO4: 0.003 }, 0.011, 43.5, ['AlOH3']],
+    [
+      'iron(II) traces with aluminium sulfate',
+      { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-9, SO4: 0.003 },
+      0.011,
+      43.5,
+      ['AlOH3'],
+    ],
     ['less iron(II) still', { H: 3.3e-6, Al: 0.0019988, Fe2: 1e-10, SO4: 0.003 }, 0.011, 43.5, ['AlOH3']],
     // Traces that do precipitate.
     ['half a micromole of silver in chloride', { Ag: 5e-7, NO3: 5e-7, Na: 0.001, Cl: 0.001 }, 0.1, 25, ['AgCl']],
@@ -371,5 +554,8 @@ test('a phase that can hold only a trace: the equilibrium is still found', () =>
   }
   // Started as every other beaker (0.001 mol of each phase), no row of the table gets there.
   const [, T, V, t] = cases[0];
-  assert.equal(RESTART.some((row) => solveOnce(T, V, t, {}, null, ...row).ok), false);
+  assert.equal(
+    RESTART.some((row) => solveOnce(T, V, t, {}, null, ...row).ok),
+    false,
+  );
 });

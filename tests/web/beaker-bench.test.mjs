@@ -4,8 +4,12 @@ import assert from 'node:assert/strict';
 import { start, open, pour, logOf, text } from './beaker-lib/page.mjs';
 
 let env;
-before(async () => { env = await start(); });
-after(async () => { await env?.close(); });
+before(async () => {
+  env = await start();
+});
+after(async () => {
+  await env?.close();
+});
 
 test('Lab.get is null on a fresh bench and holds one step after one pour', async () => {
   const page = await open(env, 'l1');
@@ -22,9 +26,25 @@ test('Lab.get is null on a fresh bench and holds one step after one pour', async
 
 test('Lab.set replays pours, skips heating an empty beaker and steps it cannot read', async () => {
   const page = await open(env, 'l3');
-  await page.evaluate(() => Lab.set({ s: [['t', 60], ['hcl', 10], ['nope', 5], ['t', 45], ['Zn/Cl/0.1', 20]] }));
+  await page.evaluate(() =>
+    Lab.set({
+      s: [
+        ['t', 60],
+        ['hcl', 10],
+        ['nope', 5],
+        ['t', 45],
+        ['Zn/Cl/0.1', 20],
+      ],
+    }),
+  );
   const got = await page.evaluate(() => ({ get: Lab.get(), ctx: Lab.ctx() }));
-  assert.deepEqual(got.get, { s: [['hcl', 10], ['t', 45], ['Zn/Cl/0.1', 20]] });
+  assert.deepEqual(got.get, {
+    s: [
+      ['hcl', 10],
+      ['t', 45],
+      ['Zn/Cl/0.1', 20],
+    ],
+  });
   assert.deepEqual(got.ctx.p, ['hcl', 'xZnCl']);
   assert.ok(Math.abs(got.ctx.st.V - 0.03) < 1e-9);
   assert.ok(got.ctx.st.t < 46, 'the beaker was heated to 45 °C once the acid was in, then diluted: ' + got.ctx.st.t);
@@ -44,7 +64,10 @@ test('the 61st commit drops the oldest undo entry', async () => {
   for (let i = 0; i < 61; i++) await page.click('#v-potiri #bPour');
   assert.equal(await text(page, 'mV'), '61 mL');
   let undos = 0;
-  while (!(await page.isDisabled('#v-potiri #bUndo'))) { await page.click('#v-potiri #bUndo'); undos++; }
+  while (!(await page.isDisabled('#v-potiri #bUndo'))) {
+    await page.click('#v-potiri #bUndo');
+    undos++;
+  }
   assert.equal(undos, 60);
   // the state before the first pour is gone: the oldest kept one is after it
   assert.equal(await text(page, 'mV'), '1 mL');
@@ -69,12 +92,24 @@ test('a full beaker refuses a liquid and keeps everything; a solid still goes in
 test('a pour the engine cannot settle leaves state, log and undo as they were', async () => {
   const page = await open(env, 'l1');
   await pour(page, 'salt', 'agno3', 10);
-  const snap = () => page.evaluate(() => JSON.stringify({ g: Lab.get(), c: Lab.ctx(), log: document.querySelector('#v-potiri #log').innerHTML, u: document.querySelector('#v-potiri #bUndo').disabled }));
+  const snap = () =>
+    page.evaluate(() =>
+      JSON.stringify({
+        g: Lab.get(),
+        c: Lab.ctx(),
+        log: document.querySelector('#v-potiri #log').innerHTML,
+        u: document.querySelector('#v-potiri #bUndo').disabled,
+      }),
+    );
   const was = await snap();
   // The engine reports non-convergence as a flag; make the next pour report it.
   await page.evaluate(() => {
     const real = Vintrix.pour;
-    Vintrix.pour = (st, p) => { Vintrix.pour = real; const r = real(st, p); return { ...r, rep: { ...r.rep, ok: false } }; };
+    Vintrix.pour = (st, p) => {
+      Vintrix.pour = real;
+      const r = real(st, p);
+      return { ...r, rep: { ...r.rep, ok: false } };
+    };
   });
   await pour(page, 'salt', 'nacl', 10);
   assert.match(await text(page, 'sel'), /δεν βρήκε ισορροπία/);
@@ -97,7 +132,11 @@ test('each grade shows its own tabs and, on each tab, the reagents its list allo
       if (t === 'x' || t === 'ex') continue;
       await page.click(`#v-potiri [data-tab="${t}"]`);
       const shown = await page.$$eval('#v-potiri #items button', (b) => b.map((x) => x.dataset.r));
-      const allowed = await page.evaluate((tab) => Vintrix.SHELF.filter((r) => r.g === tab && (!Level.c.ids || Level.c.ids.includes(r.id))).map((r) => r.id), t);
+      const allowed = await page.evaluate(
+        (tab) =>
+          Vintrix.SHELF.filter((r) => r.g === tab && (!Level.c.ids || Level.c.ids.includes(r.id))).map((r) => r.id),
+        t,
+      );
       assert.deepEqual(shown, allowed, `${g}/${t}`);
       assert.ok(shown.length > 0, `${g}/${t} is empty`);
       // choosing a tab picks its first reagent
@@ -133,7 +172,10 @@ test('the maker makes a solution or a solid and refuses a pair that cannot be ma
   await page.selectOption('#v-potiri #mkM', '0.5');
   await page.click('#v-potiri #amts [data-am="10"]');
   await page.click('#v-potiri #bPour');
-  assert.deepEqual((await page.evaluate(() => Lab.get())).s, [['water', 50], ['Cu/SO4/0.5', 10]]);
+  assert.deepEqual((await page.evaluate(() => Lab.get())).s, [
+    ['water', 50],
+    ['Cu/SO4/0.5', 10],
+  ]);
   await page.done();
 });
 
@@ -147,9 +189,15 @@ test('heat goes to the next multiple of 15 °C, at most 100, and cool comes back
     seen.push(await page.getAttribute('#v-potiri #bHeat', 'title'));
     await page.click('#v-potiri #bHeat');
   }
-  assert.deepEqual(seen, [30, 45, 60, 75, 90, 100].map((t) => `Θέρμανση στους ${t} °C`));
+  assert.deepEqual(
+    seen,
+    [30, 45, 60, 75, 90, 100].map((t) => `Θέρμανση στους ${t} °C`),
+  );
   assert.equal(await text(page, 'mT'), '100 °C');
-  assert.deepEqual((await page.evaluate(() => Lab.get())).s.slice(1), [30, 45, 60, 75, 90, 100].map((t) => ['t', t]));
+  assert.deepEqual(
+    (await page.evaluate(() => Lab.get())).s.slice(1),
+    [30, 45, 60, 75, 90, 100].map((t) => ['t', t]),
+  );
   await page.click('#v-potiri #bCool');
   assert.equal(await text(page, 'mT'), '25 °C');
   assert.equal(await page.isDisabled('#v-potiri #bCool'), true);
@@ -179,7 +227,10 @@ test('the suggested experiments run from their buttons and log their reactions',
       await page.click(`#v-potiri [data-idea="${t}"]`);
       const log = await logOf(page);
       const all = log.map((e) => [e.title, e.txt, ...e.eqs, ...e.what].join(' ')).join(' | ');
-      assert.ok(log.some((e) => e.eqs.length), `${g}: ${t} logged no reaction: ${all}`);
+      assert.ok(
+        log.some((e) => e.eqs.length),
+        `${g}: ${t} logged no reaction: ${all}`,
+      );
       for (const re of want[t]) assert.match(all, re, `${g}: ${t}`);
       ran.add(t);
     }
@@ -191,10 +242,21 @@ test('the suggested experiments run from their buttons and log their reactions',
 
 test('the disappearing purple, which no grade offers as a button, replays with its reaction', async () => {
   const page = await open(env, 'l3');
-  await page.evaluate(() => Lab.set({ s: [['feso4', 25], ['h2so4', 25], ['kmno4', 5]] }));
+  await page.evaluate(() =>
+    Lab.set({
+      s: [
+        ['feso4', 25],
+        ['h2so4', 25],
+        ['kmno4', 5],
+      ],
+    }),
+  );
   const log = await logOf(page);
   const last = log[0];
-  assert.ok(last.eqs.some((e) => /MnO₄/.test(e) && /Mn²⁺|MnSO₄/.test(e)), JSON.stringify(last));
+  assert.ok(
+    last.eqs.some((e) => /MnO₄/.test(e) && /Mn²⁺|MnSO₄/.test(e)),
+    JSON.stringify(last),
+  );
   // the permanganate is used up: the solution is not purple
   assert.doesNotMatch(await text(page, 'now'), /μοβ|ιώδες/);
   await page.done();
@@ -205,7 +267,10 @@ test('explanations follow the grade depth, with notes on heat and safety', async
   await pour(page, 'salt', 'pbno3', 25);
   await pour(page, 'salt', 'ki', 25);
   let [e] = await logOf(page);
-  assert.ok(e.what.some((w) => /κίτρινο ίζημα PbI₂ \(\d/.test(w)), e.what.join(' / '));
+  assert.ok(
+    e.what.some((w) => /κίτρινο ίζημα PbI₂ \(\d/.test(w)),
+    e.what.join(' / '),
+  );
   assert.ok(e.bad.some((b) => /μολύβδου/.test(b)));
   const why = await page.textContent('#v-potiri .lab-e .lab-why');
   assert.match(why, /Ksp = /);
@@ -213,7 +278,10 @@ test('explanations follow the grade depth, with notes on heat and safety', async
   await pour(page, 'ab', 'hcl', 25);
   await pour(page, 'ab', 'naoh', 25);
   [e] = await logOf(page);
-  assert.ok(e.notes.some((n) => /^Εξώθερμη μεταβολή: η θερμοκρασία ανέβηκε κατά \d/.test(n)), e.notes.join(' / '));
+  assert.ok(
+    e.notes.some((n) => /^Εξώθερμη μεταβολή: η θερμοκρασία ανέβηκε κατά \d/.test(n)),
+    e.notes.join(' / '),
+  );
   // at the lower secondary depth the same pour gives a shorter cause and no ionic line at grade b
   await page.evaluate(() => Level.set('b'));
   await page.click('#v-potiri #bClear');
@@ -245,6 +313,9 @@ test('sodium in water gives its safety note, and a dry solid waits for a liquid'
   await pour(page, 'ab', 'water', 50);
   await pour(page, 'met', 'mNa', 0.1);
   [e] = await logOf(page);
-  assert.ok(e.bad.includes('⚠ Το νάτριο με νερό αντιδρά πολύ βίαια και το υδρογόνο μπορεί να αναφλεγεί.'), JSON.stringify(e.bad));
+  assert.ok(
+    e.bad.includes('⚠ Το νάτριο με νερό αντιδρά πολύ βίαια και το υδρογόνο μπορεί να αναφλεγεί.'),
+    JSON.stringify(e.bad),
+  );
   await page.done();
 });

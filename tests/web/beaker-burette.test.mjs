@@ -11,8 +11,12 @@ const SHOTS = fileURLToPath(new URL('../../test-results/', import.meta.url));
 mkdirSync(SHOTS, { recursive: true });
 
 let env;
-before(async () => { env = await start(); });
-after(async () => { await env?.close(); });
+before(async () => {
+  env = await start();
+});
+after(async () => {
+  await env?.close();
+});
 
 async function openBurette(page, id = 'naoh') {
   await page.click('#v-potiri [data-tab="ab"]');
@@ -29,9 +33,15 @@ async function curvePoints(page) {
     const [, , W, H] = svg.getAttribute('viewBox').split(' ').map(Number);
     const ticks = [...svg.querySelectorAll('text.lab-tick')].map((t) => Number(t.textContent));
     const Vmax = Math.max(...ticks);
-    const L = 34, R = 10, T = 10, B = 30;
+    const L = 34,
+      R = 10,
+      T = 10,
+      B = 30;
     const pl = svg.querySelector('polyline');
-    return pl.getAttribute('points').split(' ').map((p) => p.split(',').map(Number))
+    return pl
+      .getAttribute('points')
+      .split(' ')
+      .map((p) => p.split(',').map(Number))
       .map(([x, y]) => [((x - L) / (W - L - R)) * Vmax, 14 * (1 - (y - T) / (H - T - B))]);
   });
 }
@@ -52,12 +62,30 @@ test('10 mL of 1 M HCl in 40 mL of water, titrated with 1 M NaOH, shows one equi
   const pts = await curvePoints(page);
   assert.equal(pts.length, 61);
   assert.ok(pts[0][1] < 1.5 && pts.at(-1)[1] > 12, JSON.stringify([pts[0], pts.at(-1)]));
-  assert.deepEqual(await page.evaluate(() => [Lab.get(), Lab.ctx().tit]), [{ s: [['hcl', 10], ['water', 25], ['water', 10], ['water', 5], ['naoh', 15]] }, { id: 'naoh', V: 15 }]);
+  assert.deepEqual(await page.evaluate(() => [Lab.get(), Lab.ctx().tit]), [
+    {
+      s: [
+        ['hcl', 10],
+        ['water', 25],
+        ['water', 10],
+        ['water', 5],
+        ['naoh', 15],
+      ],
+    },
+    { id: 'naoh', V: 15 },
+  ]);
   const [entry] = await logOf(page);
   assert.match(entry.title, /^Από την προχοΐδα: 15 mL/);
   // the whole run is one step back
   await page.click('#v-potiri #bUndo');
-  assert.deepEqual(await page.evaluate(() => Lab.get()), { s: [['hcl', 10], ['water', 25], ['water', 10], ['water', 5]] });
+  assert.deepEqual(await page.evaluate(() => Lab.get()), {
+    s: [
+      ['hcl', 10],
+      ['water', 25],
+      ['water', 10],
+      ['water', 5],
+    ],
+  });
   assert.equal(await text(page, 'burN').then((t) => /· 0 από 50 mL/.test(t)), true);
   await page.screenshot({ path: SHOTS + 'beaker-titration-1280.png', fullPage: true });
   await page.done();
@@ -114,7 +142,9 @@ test('the titration exercise hides the answer, marks within 2 %, says near or fa
   const page = await open(env, 'l3');
   await page.click('#v-potiri [data-tab="ex"]');
   // A fixed random value: the acetic acid sample at (50 + 70) / 200 = 0.6 mol/L
-  await page.evaluate(() => { Math.random = () => 0.5; });
+  await page.evaluate(() => {
+    Math.random = () => 0.5;
+  });
   await page.click('#v-potiri [data-go="tit"]');
   assert.match(await text(page, 'exT'), /CH₃COOH.*άγνωστης συγκέντρωσης/);
   assert.equal(await page.evaluate(() => Lab.get()), null);
@@ -132,7 +162,11 @@ test('the titration exercise hides the answer, marks within 2 %, says near or fa
   assert.equal(await text(page, 'mV'), '50 mL');
   for (let i = 0; i < 4; i++) await drop(page, 5);
 
-  const answer = async (t) => { await page.fill('#v-potiri #exIn', t); await page.click('#v-potiri [data-go="chk"]'); return text(page, 'exF'); };
+  const answer = async (t) => {
+    await page.fill('#v-potiri #exIn', t);
+    await page.click('#v-potiri [data-go="chk"]');
+    return text(page, 'exF');
+  };
   assert.match(await answer('μισό'), /θετικό αριθμό/);
   assert.match(await answer('0,3'), /Μακριά/);
   assert.equal(await page.$('#v-potiri [data-go="sol"]'), null, 'no solution after one try');
@@ -150,7 +184,9 @@ test('the titration exercise hides the answer, marks within 2 %, says near or fa
 test('the unknown-ion exercise shows observations only, explains a wrong ion and lists the equations of the right one', async () => {
   const page = await open(env, 'l1');
   await page.click('#v-potiri [data-tab="ex"]');
-  await page.evaluate(() => { Math.random = () => 0; });
+  await page.evaluate(() => {
+    Math.random = () => 0;
+  });
   await page.click('#v-potiri [data-go="cat"]');
   assert.equal(await text(page, 'mV'), '20 mL');
   assert.equal(await page.evaluate(() => Lab.get()), null);
@@ -179,7 +215,9 @@ test('the unknown-ion exercise shows observations only, explains a wrong ion and
   assert.equal(await page.$eval('#v-potiri #exF', (x) => x.textContent), 'Τέλος άσκησης');
 
   // the nitrate, the one anion that reacts with none of the tests (last of the upper secondary pool)
-  await page.evaluate(() => { Math.random = () => 0.99; });
+  await page.evaluate(() => {
+    Math.random = () => 0.99;
+  });
   await page.click('#v-potiri #bClear');
   await page.evaluate(() => Lab.reset());
   await page.click('#v-potiri [data-tab="ex"]');
@@ -187,7 +225,10 @@ test('the unknown-ion exercise shows observations only, explains a wrong ion and
   // the answer lists the reactions of the tests done, so try one first
   await pour(page, 'salt', 'agno3', 10);
   await page.click('#v-potiri [data-ion="NO3"]');
-  assert.match(await text(page, 'exF'), /Δεν δίνει ίζημα ή αέριο με κανένα από τα αντιδραστήρια\. Τα νιτρικά άλατα είναι όλα ευδιάλυτα\./);
+  assert.match(
+    await text(page, 'exF'),
+    /Δεν δίνει ίζημα ή αέριο με κανένα από τα αντιδραστήρια\. Τα νιτρικά άλατα είναι όλα ευδιάλυτα\./,
+  );
   // its button ends the exercise and empties the beaker; reset also leaves the exercise tab
   await page.click('#v-potiri [data-go="end"]');
   assert.equal(await page.$('#v-potiri [data-ion]'), null);

@@ -5,13 +5,18 @@ import assert from 'node:assert/strict';
 import { start, open, pour } from './beaker-lib/page.mjs';
 
 let env;
-before(async () => { env = await start(); });
-after(async () => { await env?.close(); });
-
-const inView = (page, sel) => page.$eval(sel, (el) => {
-  const r = el.getBoundingClientRect();
-  return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
+before(async () => {
+  env = await start();
 });
+after(async () => {
+  await env?.close();
+});
+
+const inView = (page, sel) =>
+  page.$eval(sel, (el) => {
+    const r = el.getBoundingClientRect();
+    return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
+  });
 
 test('at 1280 × 840 the beaker and its pH meter stay in view after a pour, at every grade', async () => {
   for (const grade of ['b', 'g', 'l1', 'l2', 'l3']) {
@@ -41,10 +46,16 @@ test('at 480 px the newest explanation is brought into view after a pour', async
 
 test('the keyboard focus stays on the control the user chose although its row is redrawn', async () => {
   const page = await open(env, 'l1');
-  const focused = () => page.evaluate(() => {
-    const a = document.activeElement;
-    return a === document.body ? 'body' : a.id || Object.entries(a.dataset).map(([k, v]) => `${k}=${v}`).join(',');
-  });
+  const focused = () =>
+    page.evaluate(() => {
+      const a = document.activeElement;
+      return a === document.body
+        ? 'body'
+        : a.id ||
+            Object.entries(a.dataset)
+              .map(([k, v]) => `${k}=${v}`)
+              .join(',');
+    });
   await page.focus('#v-potiri [data-tab="salt"]');
   await page.keyboard.press('Enter');
   assert.equal(await focused(), 'tab=salt');
@@ -59,7 +70,9 @@ test('the keyboard focus stays on the control the user chose although its row is
   await page.focus('#v-potiri [data-go="cat"]');
   await page.keyboard.press('Enter');
   assert.notEqual(await focused(), 'body');
-  const wrong = await page.evaluate(() => [...document.querySelectorAll('#v-potiri [data-ion]')].map((b) => b.dataset.ion).find((i) => i !== window.__ans));
+  const wrong = await page.evaluate(() =>
+    [...document.querySelectorAll('#v-potiri [data-ion]')].map((b) => b.dataset.ion).find((i) => i !== window.__ans),
+  );
   await page.focus(`#v-potiri [data-ion="${wrong}"]`);
   await page.keyboard.press('Enter');
   assert.notEqual(await focused(), 'body');
@@ -68,12 +81,22 @@ test('the keyboard focus stays on the control the user chose although its row is
 
 test('the focus ring is the ink colour of the look, 3:1 against the page at least', async () => {
   const lum = (rgb) => {
-    const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((x) => { const c = Number(x) / 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; });
+    const [r, g, b] = rgb
+      .match(/\d+/g)
+      .slice(0, 3)
+      .map((x) => {
+        const c = Number(x) / 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
   };
   for (const look of ['notebook', 'aegean', 'sticker']) {
     for (const scheme of ['light', 'dark']) {
-      const ctx = await env.browser.newContext({ viewport: { width: 1280, height: 840 }, colorScheme: scheme, reducedMotion: 'reduce' });
+      const ctx = await env.browser.newContext({
+        viewport: { width: 1280, height: 840 },
+        colorScheme: scheme,
+        reducedMotion: 'reduce',
+      });
       const page = await ctx.newPage();
       await page.goto(env.server.url + `?look=${look}#/l1/potiri`);
       await page.waitForSelector('#v-potiri .lab');
@@ -81,7 +104,10 @@ test('the focus ring is the ink colour of the look, 3:1 against the page at leas
         await page.focus(sel);
         await page.keyboard.press('Shift+Tab');
         await page.keyboard.press('Tab');
-        const [ring, bg] = await page.$eval(sel, (el) => [getComputedStyle(el).outlineColor, getComputedStyle(document.body).backgroundColor]);
+        const [ring, bg] = await page.$eval(sel, (el) => [
+          getComputedStyle(el).outlineColor,
+          getComputedStyle(document.body).backgroundColor,
+        ]);
         const [a, b] = [lum(ring), lum(bg)].sort((x, y) => y - x);
         const ratio = (a + 0.05) / (b + 0.05);
         assert.ok(ratio >= 3, `${look} ${scheme} ${sel}: ${ring} on ${bg} is ${ratio.toFixed(2)}:1`);
@@ -91,7 +117,7 @@ test('the focus ring is the ink colour of the look, 3:1 against the page at leas
   }
 });
 
-test('the dark colour scheme darkens the beaker\'s stage', async () => {
+test("the dark colour scheme darkens the beaker's stage", async () => {
   const bgOf = async (scheme) => {
     const ctx = await env.browser.newContext({ colorScheme: scheme });
     const page = await ctx.newPage();
@@ -116,9 +142,13 @@ test('at 1280 px the bench bar of Γ΄ Λυκείου fits, and in the season th
   const m = await page.evaluate(() => {
     const bar = document.getElementById('nav');
     const hat = document.querySelector('.x-hat').getBoundingClientRect();
-    const tiles = [...document.querySelectorAll('.hd a, .hd [class*="tile"]')].filter((t) => !t.contains(document.querySelector('.x-hat')))
-      .map((t) => t.getBoundingClientRect()).filter((r) => r.width && r.height);
-    const overlaps = tiles.filter((r) => r.left < hat.right && hat.left < r.right && r.top < hat.bottom && hat.top < r.bottom).length;
+    const tiles = [...document.querySelectorAll('.hd a, .hd [class*="tile"]')]
+      .filter((t) => !t.contains(document.querySelector('.x-hat')))
+      .map((t) => t.getBoundingClientRect())
+      .filter((r) => r.width && r.height);
+    const overlaps = tiles.filter(
+      (r) => r.left < hat.right && hat.left < r.right && r.top < hat.bottom && hat.top < r.bottom,
+    ).length;
     return { fits: bar.scrollWidth <= bar.clientWidth, overlaps, tiles: tiles.length };
   });
   assert.equal(m.fits, true);
@@ -140,8 +170,10 @@ test('printing the page from the browser prints the shown bench without its cont
     const file = join(dir, 'page.pdf');
     writeFileSync(file, await page.pdf({ format: 'A4' }));
     const text = execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' });
-    for (const want of ['Ποτήρι', 'Τι έγινε', 'HCl + NaOH → NaCl + H₂O', '31,7 °C']) assert.ok(text.includes(want), want);
-    for (const not of ['Ρίξε στο ποτήρι', 'Άδειασμα', 'Οξέα, βάσεις', 'Γ΄ Γυμνασίου']) assert.ok(!text.includes(not), not);
+    for (const want of ['Ποτήρι', 'Τι έγινε', 'HCl + NaOH → NaCl + H₂O', '31,7 °C'])
+      assert.ok(text.includes(want), want);
+    for (const not of ['Ρίξε στο ποτήρι', 'Άδειασμα', 'Οξέα, βάσεις', 'Γ΄ Γυμνασίου'])
+      assert.ok(!text.includes(not), not);
   } finally {
     rmSync(dir, { recursive: true, force: true });
     await page.done();

@@ -5,8 +5,12 @@ import assert from 'node:assert/strict';
 import { start, open } from './lib/browser.mjs';
 
 let env;
-before(async () => { env = await start(); });
-after(async () => { await env?.close(); });
+before(async () => {
+  env = await start();
+});
+after(async () => {
+  await env?.close();
+});
 
 // answers: command -> result, or { fail: text } for a rejection.
 function shellChannel(answers) {
@@ -27,22 +31,28 @@ async function inShell(answers, fn, { clock, init } = {}) {
   try {
     await ctx.addInitScript(shellChannel, answers);
     if (init) await ctx.addInitScript(init);
-    await ctx.addInitScript(() => addEventListener('load', () => { window.__loadAt = Date.now(); }));
+    await ctx.addInitScript(() =>
+      addEventListener('load', () => {
+        window.__loadAt = Date.now();
+      }),
+    );
     const page = await ctx.newPage();
     if (clock) await page.clock.install();
     await page.goto(env.server.url);
     await page.waitForFunction(() => window.Nav?.v);
     // The laboratory's document handler asks once for documents from the command line as it
     // registers; the tests look at what comes after.
-    await page.waitForFunction(() => window.__calls.some(c => c.cmd === 'opened_files'));
-    await page.evaluate(() => { window.__calls = window.__calls.filter(c => c.cmd !== 'opened_files'); });
+    await page.waitForFunction(() => window.__calls.some((c) => c.cmd === 'opened_files'));
+    await page.evaluate(() => {
+      window.__calls = window.__calls.filter((c) => c.cmd !== 'opened_files');
+    });
     return await fn(page);
   } finally {
     await ctx.close();
   }
 }
 
-const calls = page => page.evaluate(() => window.__calls);
+const calls = (page) => page.evaluate(() => window.__calls);
 
 // Counts the calls that reach the browser's own worker registration, and, from the load event on
 // (when the page registers its worker), the calls to whatever stands in its place by then.
@@ -64,24 +74,37 @@ function registerSpy() {
 }
 
 // Lets the page finish what its promises have queued: a message is a task of its own, and no clock delays it.
-const settle = page => page.evaluate(() => new Promise(r => {
-  const c = new MessageChannel();
-  c.port1.onmessage = () => r();
-  c.port2.postMessage(0);
-}));
+const settle = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((r) => {
+        const c = new MessageChannel();
+        c.port1.onmessage = () => r();
+        c.port2.postMessage(0);
+      }),
+  );
 
 test('on the web nothing is replaced and the desktop objects do not exist', async () => {
   const ctx = await env.browser.newContext();
   try {
     const page = await open(ctx, env.server.url);
     const got = await page.evaluate(async () => {
-      const native = f => /\[native code\]/.test(Function.prototype.toString.call(f));
+      const native = (f) => /\[native code\]/.test(Function.prototype.toString.call(f));
       await navigator.serviceWorker.ready;
       return {
         cls: document.documentElement.classList.contains('desktop-app'),
         objects: [typeof window.__kxDesktop, typeof window.KxDesktop],
-        native: [window.alert, window.prompt, window.open, window.print, URL.createObjectURL, URL.revokeObjectURL,
-          HTMLAnchorElement.prototype.click, ServiceWorkerContainer.prototype.register, Clipboard.prototype.writeText].every(native),
+        native: [
+          window.alert,
+          window.prompt,
+          window.open,
+          window.print,
+          URL.createObjectURL,
+          URL.revokeObjectURL,
+          HTMLAnchorElement.prototype.click,
+          ServiceWorkerContainer.prototype.register,
+          Clipboard.prototype.writeText,
+        ].every(native),
         worker: (await navigator.serviceWorker.getRegistrations()).length,
       };
     });
@@ -91,192 +114,257 @@ test('on the web nothing is replaced and the desktop objects do not exist', asyn
   }
 });
 
-test('in the shell: desktop-app on the root, no service worker, no share sheet, the objects published', () => inShell({}, async page => {
-  // The page asks for its worker on the load event; in the shell that call never reaches the browser.
-  await page.waitForFunction(() => window.__register.page > 0);
-  const got = await page.evaluate(async () => ({
-    cls: document.documentElement.classList.contains('desktop-app'),
-    workers: (await navigator.serviceWorker.getRegistrations()).length,
-    register: window.__register,
-    share: [typeof navigator.share, Object.getOwnPropertyDescriptor(Navigator.prototype, 'share')?.value],
-    desktop: Object.keys(window.__kxDesktop).sort(),
-    kx: Object.keys(window.KxDesktop).sort(),
-    app: window.KxDesktop.app === window.__KX_APP__,
+test('in the shell: desktop-app on the root, no service worker, no share sheet, the objects published', () =>
+  inShell(
+    {},
+    async (page) => {
+      // The page asks for its worker on the load event; in the shell that call never reaches the browser.
+      await page.waitForFunction(() => window.__register.page > 0);
+      const got = await page.evaluate(async () => ({
+        cls: document.documentElement.classList.contains('desktop-app'),
+        workers: (await navigator.serviceWorker.getRegistrations()).length,
+        register: window.__register,
+        share: [typeof navigator.share, Object.getOwnPropertyDescriptor(Navigator.prototype, 'share')?.value],
+        desktop: Object.keys(window.__kxDesktop).sort(),
+        kx: Object.keys(window.KxDesktop).sort(),
+        app: window.KxDesktop.app === window.__KX_APP__,
+      }));
+      assert.deepEqual(got, {
+        cls: true,
+        workers: 0,
+        register: { native: 0, page: 1 },
+        share: ['undefined', undefined],
+        desktop: [
+          'checkUpdate',
+          'exportPdf',
+          'message',
+          'openFile',
+          'openWaiting',
+          'saveFile',
+          'toSite',
+          'updateProgress',
+        ],
+        kx: ['app', 'file', 'makePdf', 'message', 'pdf', 'toSite'],
+        app: true,
+      });
+    },
+    { init: registerSpy },
+  ));
+
+test("toSite turns the application's own addresses into the public site, also when copying", () =>
+  inShell({}, async (page) => {
+    const site = 'https://vintrelle.qendo.com/';
+    const cases = [
+      ['vintrelle://localhost/#s=j.abc', site + '#s=j.abc'],
+      ['vintrelle://localhost#/l3/thermo', site + '#/l3/thermo'],
+      ['http://vintrelle.localhost/index.html', site + 'index.html'],
+      ['https://vintrelle.localhost:8443/x', site + 'x'],
+      ['see vintrelle://localhost/a and vintrelle://localhost/b', `see ${site}a and ${site}b`],
+      ['https://example.org/vintrelle://localhost', 'https://example.org/' + site],
+      ['http://vintrelle.localhost.evil.org/', 'http://vintrelle.localhost.evil.org/'],
+      ['https://example.org/', 'https://example.org/'],
+    ];
+    for (const [text, want] of cases) assert.equal(await page.evaluate((t) => __kxDesktop.toSite(t), text), want, text);
+    assert.equal(await page.evaluate(() => __kxDesktop.toSite(42)), 42);
+    const copied = await page.evaluate(async () => {
+      await navigator.clipboard.writeText('vintrelle://localhost/#s=d.xyz');
+      return navigator.clipboard.readText();
+    });
+    assert.equal(copied, site + '#s=d.xyz');
   }));
-  assert.deepEqual(got, {
-    cls: true, workers: 0, register: { native: 0, page: 1 }, share: ['undefined', undefined],
-    desktop: ['checkUpdate', 'exportPdf', 'message', 'openFile', 'openWaiting', 'saveFile', 'toSite', 'updateProgress'],
-    kx: ['app', 'file', 'makePdf', 'message', 'pdf', 'toSite'], app: true,
-  });
-}, { init: registerSpy }));
 
-test('toSite turns the application\'s own addresses into the public site, also when copying', () => inShell({}, async page => {
-  const site = 'https://vintrelle.qendo.com/';
-  const cases = [
-    ['vintrelle://localhost/#s=j.abc', site + '#s=j.abc'],
-    ['vintrelle://localhost#/l3/thermo', site + '#/l3/thermo'],
-    ['http://vintrelle.localhost/index.html', site + 'index.html'],
-    ['https://vintrelle.localhost:8443/x', site + 'x'],
-    ['see vintrelle://localhost/a and vintrelle://localhost/b', `see ${site}a and ${site}b`],
-    ['https://example.org/vintrelle://localhost', 'https://example.org/' + site],
-    ['http://vintrelle.localhost.evil.org/', 'http://vintrelle.localhost.evil.org/'],
-    ['https://example.org/', 'https://example.org/'],
-  ];
-  for (const [text, want] of cases) assert.equal(await page.evaluate(t => __kxDesktop.toSite(t), text), want, text);
-  assert.equal(await page.evaluate(() => __kxDesktop.toSite(42)), 42);
-  const copied = await page.evaluate(async () => {
-    await navigator.clipboard.writeText('vintrelle://localhost/#s=d.xyz');
-    return navigator.clipboard.readText();
-  });
-  assert.equal(copied, site + '#s=d.xyz');
-}));
-
-test('downloads go to save_file with the bytes and the renamed, percent-encoded name', () => inShell({ save_file: true }, async page => {
-  const names = [
-    ['Τρίγωνο.sheet.json', 'Τρίγωνο.pexa'],
-    ['ποτήρι.json', 'ποτήρι.pexa'],
-    ['A.B.JSON', 'A.pexa'],
-    ['data.v2.json', 'data.v2.pexa'],
-    ['notes.txt', 'notes.txt'],
-    ['', 'vintrelle'],
-  ];
-  await page.evaluate(list => {
-    for (const [name] of list) {
-      const url = URL.createObjectURL(new Blob(['{"v":1,"n":"' + name + '"}'], { type: 'application/json' }));
+test('downloads go to save_file with the bytes and the renamed, percent-encoded name', () =>
+  inShell({ save_file: true }, async (page) => {
+    const names = [
+      ['Τρίγωνο.sheet.json', 'Τρίγωνο.pexa'],
+      ['ποτήρι.json', 'ποτήρι.pexa'],
+      ['A.B.JSON', 'A.pexa'],
+      ['data.v2.json', 'data.v2.pexa'],
+      ['notes.txt', 'notes.txt'],
+      ['', 'vintrelle'],
+    ];
+    await page.evaluate((list) => {
+      for (const [name] of list) {
+        const url = URL.createObjectURL(new Blob(['{"v":1,"n":"' + name + '"}'], { type: 'application/json' }));
+        const a = document.createElement('a');
+        a.href = url;
+        a.download = name;
+        a.click(); // not in the document, as pages usually do it
+        URL.revokeObjectURL(url); // revoked at once: the bytes are still there
+      }
+    }, names);
+    await page.waitForFunction((n) => window.__calls.length === n, names.length);
+    const got = await calls(page);
+    got.forEach((c, i) => {
+      assert.equal(c.cmd, 'save_file');
+      assert.equal(decodeURIComponent(c.options.headers['X-File-Name']), names[i][1], names[i][0]);
+      assert.equal(c.options.headers['X-File-Name'], encodeURIComponent(names[i][1]));
+      assert.equal(Buffer.from(c.args.bytes).toString('utf8'), '{"v":1,"n":"' + names[i][0] + '"}');
+    });
+    // A data: link clicked in the document goes the same way.
+    await page.evaluate(() => {
       const a = document.createElement('a');
-      a.href = url;
-      a.download = name;
-      a.click(); // not in the document, as pages usually do it
-      URL.revokeObjectURL(url); // revoked at once: the bytes are still there
-    }
-  }, names);
-  await page.waitForFunction(n => window.__calls.length === n, names.length);
-  const got = await calls(page);
-  got.forEach((c, i) => {
-    assert.equal(c.cmd, 'save_file');
-    assert.equal(decodeURIComponent(c.options.headers['X-File-Name']), names[i][1], names[i][0]);
-    assert.equal(c.options.headers['X-File-Name'], encodeURIComponent(names[i][1]));
-    assert.equal(Buffer.from(c.args.bytes).toString('utf8'), '{"v":1,"n":"' + names[i][0] + '"}');
-  });
-  // A data: link clicked in the document goes the same way.
-  await page.evaluate(() => {
-    const a = document.createElement('a');
-    a.href = 'data:application/json,%7B%7D';
-    a.download = 'x.json';
-    a.textContent = 'x';
-    document.body.append(a);
-  });
-  await page.click('a[download="x.json"]');
-  await page.waitForFunction(n => window.__calls.length === n, names.length + 1);
-  const last = (await calls(page)).at(-1);
-  assert.deepEqual([last.options.headers['X-File-Name'], Buffer.from(last.args.bytes).toString()], ['x.pexa', '{}']);
-  assert.equal(page.url(), env.server.url, 'the page did not navigate');
-}));
-
-test('a failed save says so in a box', () => inShell({ save_file: { fail: 'disk full' } }, async page => {
-  await page.evaluate(() => {
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob(['x']));
-    a.download = 'a.json';
-    a.click();
-  });
-  await page.waitForSelector('.kxd-wrap');
-  assert.equal(await page.$eval('.kxd p', p => p.textContent), 'Η αποθήκευση δεν έγινε: disk full');
-}));
-
-test('alert and prompt show boxes; prompt offers the site address and returns null; one Escape closes them all', () => inShell({}, async page => {
-  const ret = await page.evaluate(() => {
-    const r = [alert('πρώτο'), alert(null)];
-    r.push(prompt('Αντίγραψε:', 'vintrelle://localhost/#s=j.q'));
-    return r;
-  });
-  assert.deepEqual(ret, [null, null, null].map((v, i) => (i < 2 ? undefined : null)));
-  await page.waitForFunction(() => document.activeElement?.matches('.kxd input'));
-  const boxes = await page.$$eval('.kxd-wrap', ws => ws.map(w => {
-    const d = w.querySelector('.kxd');
-    const f = d.querySelector('input');
-    return { role: d.getAttribute('role'), modal: d.getAttribute('aria-modal'), text: d.querySelector('p').textContent,
-      field: f && [f.value, f.readOnly, f.selectionStart, f.selectionEnd], ok: d.querySelector('button.kxd-ok').textContent };
+      a.href = 'data:application/json,%7B%7D';
+      a.download = 'x.json';
+      a.textContent = 'x';
+      document.body.append(a);
+    });
+    await page.click('a[download="x.json"]');
+    await page.waitForFunction((n) => window.__calls.length === n, names.length + 1);
+    const last = (await calls(page)).at(-1);
+    assert.deepEqual([last.options.headers['X-File-Name'], Buffer.from(last.args.bytes).toString()], ['x.pexa', '{}']);
+    assert.equal(page.url(), env.server.url, 'the page did not navigate');
   }));
-  assert.deepEqual(boxes, [
-    { role: 'dialog', modal: 'true', text: 'πρώτο', field: null, ok: 'OK' },
-    { role: 'dialog', modal: 'true', text: '', field: null, ok: 'OK' },
-    { role: 'dialog', modal: 'true', text: 'Αντίγραψε:', field: ['https://vintrelle.qendo.com/#s=j.q', true, 0, 'https://vintrelle.qendo.com/#s=j.q'.length], ok: 'OK' },
-  ]);
-  const style = await page.$eval('.kxd-wrap', w => { const s = getComputedStyle(w); return [s.position, s.zIndex]; });
-  assert.deepEqual(style, ['fixed', '2147483000']);
-  assert.equal(await page.$$eval('#kxd-css', s => s.length), 1);
-  await page.keyboard.press('Escape');
-  assert.equal(await page.$$eval('.kxd-wrap', w => w.length), 0);
-  // OK closes only its own box.
-  await page.evaluate(() => { alert('a'); alert('b'); });
-  await page.click('.kxd-wrap:last-child .kxd-ok');
-  assert.deepEqual(await page.$$eval('.kxd p', ps => ps.map(p => p.textContent)), ['a']);
-}));
 
-test('new windows and links with target _blank open through open_page; print goes through print_page', () => inShell({}, async page => {
-  const r = await page.evaluate(() => {
-    const w = window.open('help.html');
-    window.open();
-    const a = document.createElement('a');
-    a.href = 'https://example.org/x';
-    a.target = '_blank';
-    a.textContent = 'out';
-    document.body.append(a);
-    return w;
-  });
-  assert.equal(r, null);
-  await page.click('a[target="_blank"]');
-  // The page gets its view back 1.5 s after the shell has answered: step the page's clock over it.
-  // The page's time runs on while this call travels: stop it a little ahead, never in its past.
-  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 50);
-  await page.evaluate(() => {
-    window.__seen = [];
-    addEventListener('beforeprint', () => window.__seen.push('before'));
-    addEventListener('afterprint', () => window.__seen.push('after'));
-    window.print();
-  });
-  await settle(page);
-  const seen = () => page.evaluate(() => window.__seen);
-  assert.deepEqual(await seen(), ['before']);
-  await page.clock.runFor(1499);
-  assert.deepEqual(await seen(), ['before']);
-  await page.clock.runFor(1);
-  assert.deepEqual(await seen(), ['before', 'after']);
-  assert.deepEqual((await calls(page)).map(c => [c.cmd, c.args]), [
-    ['open_page', { url: env.server.url + 'help.html' }],
-    ['open_page', { url: 'https://example.org/x' }],
-    ['print_page', {}],
-  ]);
-  assert.equal(page.url(), env.server.url);
-}, { clock: true }));
+test('a failed save says so in a box', () =>
+  inShell({ save_file: { fail: 'disk full' } }, async (page) => {
+    await page.evaluate(() => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob(['x']));
+      a.download = 'a.json';
+      a.click();
+    });
+    await page.waitForSelector('.kxd-wrap');
+    assert.equal(await page.$eval('.kxd p', (p) => p.textContent), 'Η αποθήκευση δεν έγινε: disk full');
+  }));
 
-test('one automatic update check, 5 s after load, says nothing when there is no update', () => inShell({ update_check: null }, async page => {
-  // Stop the page's clock, then step it to just before and just after 5 s from the load event.
-  const now = (await page.evaluate(() => Date.now())) + 50;
-  await page.clock.pauseAt(now);
-  const loadAt = await page.evaluate(() => window.__loadAt);
-  assert.ok(now - loadAt < 4000, 'paused soon after load');
-  await page.clock.runFor(loadAt + 4900 - now);
-  assert.deepEqual(await calls(page), []);
-  await page.clock.runFor(200);
-  assert.deepEqual((await calls(page)).map(c => [c.cmd, c.args]), [['update_check', { auto: true }]]);
-  await page.clock.runFor(10000);
-  assert.equal((await calls(page)).length, 1);
-  assert.equal(await page.$$eval('.kxd-wrap', w => w.length), 0);
-}, { clock: true }));
+test('alert and prompt show boxes; prompt offers the site address and returns null; one Escape closes them all', () =>
+  inShell({}, async (page) => {
+    const ret = await page.evaluate(() => {
+      const r = [alert('πρώτο'), alert(null)];
+      r.push(prompt('Αντίγραψε:', 'vintrelle://localhost/#s=j.q'));
+      return r;
+    });
+    assert.deepEqual(
+      ret,
+      [null, null, null].map((v, i) => (i < 2 ? undefined : null)),
+    );
+    await page.waitForFunction(() => document.activeElement?.matches('.kxd input'));
+    const boxes = await page.$$eval('.kxd-wrap', (ws) =>
+      ws.map((w) => {
+        const d = w.querySelector('.kxd');
+        const f = d.querySelector('input');
+        return {
+          role: d.getAttribute('role'),
+          modal: d.getAttribute('aria-modal'),
+          text: d.querySelector('p').textContent,
+          field: f && [f.value, f.readOnly, f.selectionStart, f.selectionEnd],
+          ok: d.querySelector('button.kxd-ok').textContent,
+        };
+      }),
+    );
+    assert.deepEqual(boxes, [
+      { role: 'dialog', modal: 'true', text: 'πρώτο', field: null, ok: 'OK' },
+      { role: 'dialog', modal: 'true', text: '', field: null, ok: 'OK' },
+      {
+        role: 'dialog',
+        modal: 'true',
+        text: 'Αντίγραψε:',
+        field: ['https://vintrelle.qendo.com/#s=j.q', true, 0, 'https://vintrelle.qendo.com/#s=j.q'.length],
+        ok: 'OK',
+      },
+    ]);
+    const style = await page.$eval('.kxd-wrap', (w) => {
+      const s = getComputedStyle(w);
+      return [s.position, s.zIndex];
+    });
+    assert.deepEqual(style, ['fixed', '2147483000']);
+    assert.equal(await page.$$eval('#kxd-css', (s) => s.length), 1);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$$eval('.kxd-wrap', (w) => w.length), 0);
+    // OK closes only its own box.
+    await page.evaluate(() => {
+      alert('a');
+      alert('b');
+    });
+    await page.click('.kxd-wrap:last-child .kxd-ok');
+    assert.deepEqual(await page.$$eval('.kxd p', (ps) => ps.map((p) => p.textContent)), ['a']);
+  }));
+
+test('new windows and links with target _blank open through open_page; print goes through print_page', () =>
+  inShell(
+    {},
+    async (page) => {
+      const r = await page.evaluate(() => {
+        const w = window.open('help.html');
+        window.open();
+        const a = document.createElement('a');
+        a.href = 'https://example.org/x';
+        a.target = '_blank';
+        a.textContent = 'out';
+        document.body.append(a);
+        return w;
+      });
+      assert.equal(r, null);
+      await page.click('a[target="_blank"]');
+      // The page gets its view back 1.5 s after the shell has answered: step the page's clock over it.
+      // The page's time runs on while this call travels: stop it a little ahead, never in its past.
+      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 50);
+      await page.evaluate(() => {
+        window.__seen = [];
+        addEventListener('beforeprint', () => window.__seen.push('before'));
+        addEventListener('afterprint', () => window.__seen.push('after'));
+        window.print();
+      });
+      await settle(page);
+      const seen = () => page.evaluate(() => window.__seen);
+      assert.deepEqual(await seen(), ['before']);
+      await page.clock.runFor(1499);
+      assert.deepEqual(await seen(), ['before']);
+      await page.clock.runFor(1);
+      assert.deepEqual(await seen(), ['before', 'after']);
+      assert.deepEqual(
+        (await calls(page)).map((c) => [c.cmd, c.args]),
+        [
+          ['open_page', { url: env.server.url + 'help.html' }],
+          ['open_page', { url: 'https://example.org/x' }],
+          ['print_page', {}],
+        ],
+      );
+      assert.equal(page.url(), env.server.url);
+    },
+    { clock: true },
+  ));
+
+test('one automatic update check, 5 s after load, says nothing when there is no update', () =>
+  inShell(
+    { update_check: null },
+    async (page) => {
+      // Stop the page's clock, then step it to just before and just after 5 s from the load event.
+      const now = (await page.evaluate(() => Date.now())) + 50;
+      await page.clock.pauseAt(now);
+      const loadAt = await page.evaluate(() => window.__loadAt);
+      assert.ok(now - loadAt < 4000, 'paused soon after load');
+      await page.clock.runFor(loadAt + 4900 - now);
+      assert.deepEqual(await calls(page), []);
+      await page.clock.runFor(200);
+      assert.deepEqual(
+        (await calls(page)).map((c) => [c.cmd, c.args]),
+        [['update_check', { auto: true }]],
+      );
+      await page.clock.runFor(10000);
+      assert.equal((await calls(page)).length, 1);
+      assert.equal(await page.$$eval('.kxd-wrap', (w) => w.length), 0);
+    },
+    { clock: true },
+  ));
 
 test('a manual check reports the installed version, or the failure; a second call while one runs is dropped', async () => {
-  await inShell({ update_check: null }, async page => {
-    await page.evaluate(() => { __kxDesktop.checkUpdate(true); __kxDesktop.checkUpdate(true); });
+  await inShell({ update_check: null }, async (page) => {
+    await page.evaluate(() => {
+      __kxDesktop.checkUpdate(true);
+      __kxDesktop.checkUpdate(true);
+    });
     await page.waitForSelector('.kxd-wrap');
-    assert.equal(await page.$eval('.kxd p', p => p.textContent), 'Έχετε την τελευταία έκδοση του Vintrelle (0.1.6).');
-    assert.equal((await calls(page)).filter(c => c.cmd === 'update_check').length, 1);
+    assert.equal(await page.$eval('.kxd p', (p) => p.textContent), 'Έχετε την τελευταία έκδοση του Vintrelle (0.1.6).');
+    assert.equal((await calls(page)).filter((c) => c.cmd === 'update_check').length, 1);
   });
-  await inShell({ update_check: { fail: 'timeout' } }, async page => {
+  await inShell({ update_check: { fail: 'timeout' } }, async (page) => {
     await page.evaluate(() => __kxDesktop.checkUpdate(true));
     await page.waitForSelector('.kxd-wrap');
-    assert.equal(await page.$eval('.kxd p', p => p.textContent),
-      'Ο έλεγχος για ενημερώσεις δεν έγινε. Είστε συνδεδεμένοι στο internet;\n\ntimeout');
+    assert.equal(
+      await page.$eval('.kxd p', (p) => p.textContent),
+      'Ο έλεγχος για ενημερώσεις δεν έγινε. Είστε συνδεδεμένοι στο internet;\n\ntimeout',
+    );
   });
 });

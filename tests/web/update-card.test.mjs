@@ -41,7 +41,9 @@ async function withCard(offer, fn, { dark = false } = {}) {
     // The laboratory's document handler asks once for documents from the command line as it
     // registers; the tests look at the update calls.
     await page.waitForFunction(() => window.__sent.some(([cmd]) => cmd === 'opened_files'));
-    await page.evaluate(() => { window.__sent = window.__sent.filter(([cmd]) => cmd !== 'opened_files'); });
+    await page.evaluate(() => {
+      window.__sent = window.__sent.filter(([cmd]) => cmd !== 'opened_files');
+    });
     return await fn(page);
   } finally {
     await ctx.close();

@@ -15,17 +15,36 @@ const METAL = new Set(['al', 'ae', 'tr', 'me', 'la', 'ac']);
 /** Usual ion charge of metals outside groups 1, 2 and 13, with the other common one for the note. */
 /** @type {Record<string, [number, number | null]>} */
 const USUAL = {
-  Fe: [3, 2], Cu: [2, 1], Zn: [2, null], Ag: [1, null], Pb: [2, 4], Sn: [2, 4], Mn: [2, null],
-  Cr: [3, null], Ni: [2, null], Co: [2, null], Hg: [2, 1], Au: [3, 1], Cd: [2, null], Ti: [4, null],
-  Bi: [3, null], Pt: [2, 4],
+  Fe: [3, 2],
+  Cu: [2, 1],
+  Zn: [2, null],
+  Ag: [1, null],
+  Pb: [2, 4],
+  Sn: [2, 4],
+  Mn: [2, null],
+  Cr: [3, null],
+  Ni: [2, null],
+  Co: [2, null],
+  Hg: [2, 1],
+  Au: [3, 1],
+  Cd: [2, null],
+  Ti: [4, null],
+  Bi: [3, null],
+  Pt: [2, 4],
 };
 const DIATOMIC = { H: 1, N: 3, O: 2, F: 1, Cl: 1, Br: 1, I: 1 };
 /** Pairs whose school formula is not the one of the simplest valences. */
 /** @type {Record<string, [Record<string, number>, string]>} */
 const SPECIAL = {
-  'O,S': [{ S: 4 }, 'Το θείο σχηματίζει και SO₃· στο SO₂ και στο SO₃ ο κανόνας της οκτάδας τηρείται μόνο με ημιπολικό (δοτικό) δεσμό.'],
+  'O,S': [
+    { S: 4 },
+    'Το θείο σχηματίζει και SO₃· στο SO₂ και στο SO₃ ο κανόνας της οκτάδας τηρείται μόνο με ημιπολικό (δοτικό) δεσμό.',
+  ],
   'C,O': [{}, 'Ο άνθρακας σχηματίζει και CO (με ημιπολικό δεσμό).'],
-  'N,O': [{}, 'Το άζωτο σχηματίζει πολλά οξείδια (N₂O, NO, NO₂, N₂O₅)· το NO και το NO₂ έχουν μονήρες ηλεκτρόνιο και δεν τηρούν τον κανόνα της οκτάδας.'],
+  'N,O': [
+    {},
+    'Το άζωτο σχηματίζει πολλά οξείδια (N₂O, NO, NO₂, N₂O₅)· το NO και το NO₂ έχουν μονήρες ηλεκτρόνιο και δεν τηρούν τον κανόνα της οκτάδας.',
+  ],
   'O,P': [{}, 'Ο φωσφόρος σχηματίζει και P₂O₅ (P₄O₁₀), με περισσότερα από 8 ηλεκτρόνια γύρω από τον P.'],
   'Cl,P': [{}, 'Ο φωσφόρος σχηματίζει και PCl₅, με 10 ηλεκτρόνια γύρω του: εκεί ο κανόνας της οκτάδας δεν ισχύει.'],
 };
@@ -80,8 +99,19 @@ export function bond(A, a, b) {
     const o = /** @type {Record<string, number>} */ (DIATOMIC)[ea.s];
     if (!o) return null;
     const kind = ['', 'απλός', 'διπλός', 'τριπλός'][o];
-    return { a: ea.s, b: eb.s, f: ea.s + '2', t: 'cov', d: 0, pol: 'np', mp: 'np', q: null, v: { [ea.s]: o }, o,
-      n: `Μη πολικός ομοιοπολικός δεσμός (${kind}) ανάμεσα σε ίδια άτομα.` };
+    return {
+      a: ea.s,
+      b: eb.s,
+      f: ea.s + '2',
+      t: 'cov',
+      d: 0,
+      pol: 'np',
+      mp: 'np',
+      q: null,
+      v: { [ea.s]: o },
+      o,
+      n: `Μη πολικός ομοιοπολικός δεσμός (${kind}) ανάμεσα σε ίδια άτομα.`,
+    };
   }
 
   if (ma || mb) {
@@ -102,13 +132,46 @@ export function bond(A, a, b) {
     const other = USUAL[M.s]?.[1];
     if (other) notes.push(`Το ${M.s} σχηματίζει και ιόν με φορτίο ${other}+.`);
     if (covalent) {
-      notes.push(`Μέταλλο με αμέταλλο, αλλά η διαφορά ηλεκτραρνητικότητας (${n2(d)}) είναι μικρότερη από 1,7: ο δεσμός είναι πολωμένος ομοιοπολικός.`);
+      notes.push(
+        `Μέταλλο με αμέταλλο, αλλά η διαφορά ηλεκτραρνητικότητας (${n2(d)}) είναι μικρότερη από 1,7: ο δεσμός είναι πολωμένος ομοιοπολικός.`,
+      );
       const around = 2 * qM;
-      if (around < 8) notes.push(`Το ${M.s} έχει μόνο ${around} ηλεκτρόνια στη στιβάδα σθένους του: ο κανόνας της οκτάδας δεν φτάνει` + (M.s === 'Al' ? ` (το ${subs(f)} σχηματίζει διμερή μόρια ${subs('Al2' + X.s + '6')}).` : '.'));
-      return { a: ea.s, b: eb.s, f, t: 'cov', d, pol: 'pol', mp: null, q: null, v: { [M.s]: qM, [X.s]: -qX }, o: null, n: notes.join(' ') };
+      if (around < 8)
+        notes.push(
+          `Το ${M.s} έχει μόνο ${around} ηλεκτρόνια στη στιβάδα σθένους του: ο κανόνας της οκτάδας δεν φτάνει` +
+            (M.s === 'Al' ? ` (το ${subs(f)} σχηματίζει διμερή μόρια ${subs('Al2' + X.s + '6')}).` : '.'),
+        );
+      return {
+        a: ea.s,
+        b: eb.s,
+        f,
+        t: 'cov',
+        d,
+        pol: 'pol',
+        mp: null,
+        q: null,
+        v: { [M.s]: qM, [X.s]: -qX },
+        o: null,
+        n: notes.join(' '),
+      };
     }
-    if (d < 1.7) notes.push(`Η διαφορά ηλεκτραρνητικότητας (${n2(d)}) είναι μικρότερη από 1,7: ο δεσμός έχει και ομοιοπολικό χαρακτήρα.`);
-    return { a: ea.s, b: eb.s, f, t: 'ion', d, pol: 'pol', mp: null, q: { [M.s]: qM, [X.s]: qX }, v: null, o: null, n: notes.join(' ') };
+    if (d < 1.7)
+      notes.push(
+        `Η διαφορά ηλεκτραρνητικότητας (${n2(d)}) είναι μικρότερη από 1,7: ο δεσμός έχει και ομοιοπολικό χαρακτήρα.`,
+      );
+    return {
+      a: ea.s,
+      b: eb.s,
+      f,
+      t: 'ion',
+      d,
+      pol: 'pol',
+      mp: null,
+      q: { [M.s]: qM, [X.s]: qX },
+      v: null,
+      o: null,
+      n: notes.join(' '),
+    };
   }
 
   // Two non-metals: shared pairs, as many as each atom needs for its octet (two for hydrogen).
@@ -129,7 +192,10 @@ export function bond(A, a, b) {
     first = (ea.s === 'H') === hFirst ? 0 : 1;
   }
   /** @type {[string, number][]} */
-  const parts = [[ea.s, na], [eb.s, nb]];
+  const parts = [
+    [ea.s, na],
+    [eb.s, nb],
+  ];
   if (first === 1) parts.reverse();
   const f = parts.map(([s, k]) => s + (k > 1 ? k : '')).join('');
   const notes = [];
@@ -142,10 +208,26 @@ export function bond(A, a, b) {
     const lone = (ve(A, C.z) - vC) / 2;
     mp = lone > 0 ? 'pol' : 'np';
     const around = ve(A, C.z) + vC;
-    if (C.s !== 'H' && around < 8 && !sp) notes.push(`Το ${C.s} έχει μόνο ${around} ηλεκτρόνια γύρω του: ο κανόνας της οκτάδας δεν φτάνει (ελλειμματικό σε ηλεκτρόνια).`);
-    if (mp === 'np' && d > 0) notes.push('Οι δεσμοί είναι πολωμένοι, αλλά το μόριο είναι συμμετρικό και δεν είναι πολικό.');
+    if (C.s !== 'H' && around < 8 && !sp)
+      notes.push(
+        `Το ${C.s} έχει μόνο ${around} ηλεκτρόνια γύρω του: ο κανόνας της οκτάδας δεν φτάνει (ελλειμματικό σε ηλεκτρόνια).`,
+      );
+    if (mp === 'np' && d > 0)
+      notes.push('Οι δεσμοί είναι πολωμένοι, αλλά το μόριο είναι συμμετρικό και δεν είναι πολικό.');
   }
-  if (d > 0 && d < 0.5) notes.push(`Η διαφορά ηλεκτραρνητικότητας (${n2(d)}) είναι μικρή: ο δεσμός είναι ελάχιστα πολωμένος.`);
-  return { a: ea.s, b: eb.s, f, t: 'cov', d, pol: d > 0 ? 'pol' : 'np', mp: /** @type {'pol'|'np'|null} */ (mp), q: null,
-    v: { [ea.s]: va, [eb.s]: vb }, o: null, n: notes.join(' ') };
+  if (d > 0 && d < 0.5)
+    notes.push(`Η διαφορά ηλεκτραρνητικότητας (${n2(d)}) είναι μικρή: ο δεσμός είναι ελάχιστα πολωμένος.`);
+  return {
+    a: ea.s,
+    b: eb.s,
+    f,
+    t: 'cov',
+    d,
+    pol: d > 0 ? 'pol' : 'np',
+    mp: /** @type {'pol'|'np'|null} */ (mp),
+    q: null,
+    v: { [ea.s]: va, [eb.s]: vb },
+    o: null,
+    n: notes.join(' '),
+  };
 }

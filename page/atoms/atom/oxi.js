@@ -16,9 +16,34 @@ import { norm, readFormula, chem } from '../../solver/text.js';
 /** Polyatomic ions of school salts: formula → charge. */
 /** @type {Record<string, number>} */
 const POLY = {
-  NH4: 1, NO3: -1, NO2: -1, SO4: -2, SO3: -2, CO3: -2, HCO3: -1, PO4: -3, HPO4: -2, H2PO4: -1, MnO4: -1,
-  CrO4: -2, Cr2O7: -2, OH: -1, CN: -1, SCN: -1, ClO: -1, ClO2: -1, ClO3: -1, ClO4: -1, BrO3: -1, IO3: -1,
-  CH3COO: -1, HSO4: -1, HSO3: -1, C2O4: -2, S2O3: -2, SiO3: -2,
+  NH4: 1,
+  NO3: -1,
+  NO2: -1,
+  SO4: -2,
+  SO3: -2,
+  CO3: -2,
+  HCO3: -1,
+  PO4: -3,
+  HPO4: -2,
+  H2PO4: -1,
+  MnO4: -1,
+  CrO4: -2,
+  Cr2O7: -2,
+  OH: -1,
+  CN: -1,
+  SCN: -1,
+  ClO: -1,
+  ClO2: -1,
+  ClO3: -1,
+  ClO4: -1,
+  BrO3: -1,
+  IO3: -1,
+  CH3COO: -1,
+  HSO4: -1,
+  HSO3: -1,
+  C2O4: -2,
+  S2O3: -2,
+  SiO3: -2,
 };
 const METAL = new Set(['al', 'ae', 'tr', 'me', 'la', 'ac']);
 
@@ -50,7 +75,13 @@ function rules(A, f) {
   if (els.length === 1) {
     const e = els[0];
     v[e] = q / el[e];
-    st.push(q === 0 ? `Το ${e} είναι ελεύθερο στοιχείο: αριθμός οξείδωσης 0.` : el[e] === 1 ? `Μονοατομικό ιόν: ο αριθμός οξείδωσης είναι το φορτίο του, ${sign(q)}.` : `Άθροισμα = φορτίο: ${el[e]}·x = ${sign(q)} ⇒ x = ${sign(v[e])} για το ${e}.`);
+    st.push(
+      q === 0
+        ? `Το ${e} είναι ελεύθερο στοιχείο: αριθμός οξείδωσης 0.`
+        : el[e] === 1
+          ? `Μονοατομικό ιόν: ο αριθμός οξείδωσης είναι το φορτίο του, ${sign(q)}.`
+          : `Άθροισμα = φορτίο: ${el[e]}·x = ${sign(q)} ⇒ x = ${sign(v[e])} για το ${e}.`,
+    );
     return { f, q, v, st };
   }
   const fam = (/** @type {string} */ e) => A.fam(A.BY[e].z);
@@ -70,7 +101,11 @@ function rules(A, f) {
   }
   if (el.H) {
     const withMetalsOnly = metals.length > 0 && els.every((e) => e === 'H' || metals.includes(e));
-    give('H', withMetalsOnly ? -1 : 1, withMetalsOnly ? 'Το υδρογόνο με μέταλλα (υδρίδια) έχει −1' : 'Το υδρογόνο έχει +1');
+    give(
+      'H',
+      withMetalsOnly ? -1 : 1,
+      withMetalsOnly ? 'Το υδρογόνο με μέταλλα (υδρίδια) έχει −1' : 'Το υδρογόνο έχει +1',
+    );
   }
   give('O', -2, 'Το οξυγόνο έχει −2');
   // In a binary compound a heavier halogen that is the more electronegative element has −1 (FeCl3).
@@ -81,7 +116,9 @@ function rules(A, f) {
   }
   const left = unknown();
   if (left.length !== 1) {
-    throw new Fail(`Με τους κανόνες δεν βρίσκονται οι αριθμοί οξείδωσης του ${F}: μένουν άγνωστοι για ${left.join(', ')}.`);
+    throw new Fail(
+      `Με τους κανόνες δεν βρίσκονται οι αριθμοί οξείδωσης του ${F}: μένουν άγνωστοι για ${left.join(', ')}.`,
+    );
   }
   const e = left[0];
   let sum = 0;
@@ -94,8 +131,13 @@ function rules(A, f) {
     }
   }
   v[e] = (q - sum) / el[e];
-  st.push(`Το άθροισμα των αριθμών οξείδωσης είναι το φορτίο (${sign(q)}): ${terms.join(' + ')} = ${sign(q)} ⇒ x = ${sign(v[e])} για το ${e}.`);
-  if (!Number.isInteger(v[e])) st.push(`Μη ακέραιος αριθμός: είναι ο μέσος όρος, γιατί τα άτομα ${e} του ${F} δεν έχουν όλα τον ίδιο αριθμό οξείδωσης.`);
+  st.push(
+    `Το άθροισμα των αριθμών οξείδωσης είναι το φορτίο (${sign(q)}): ${terms.join(' + ')} = ${sign(q)} ⇒ x = ${sign(v[e])} για το ${e}.`,
+  );
+  if (!Number.isInteger(v[e]))
+    st.push(
+      `Μη ακέραιος αριθμός: είναι ο μέσος όρος, γιατί τα άτομα ${e} του ${F} δεν έχουν όλα τον ίδιο αριθμό οξείδωσης.`,
+    );
   return { f, q, v, st };
 }
 
@@ -142,9 +184,14 @@ export function oxi(A, text) {
   for (const e of Object.keys(Vintrix.parse(f).el)) {
     const a = io[0].v[e];
     const b = io[1].v[e];
-    v[e] = a !== undefined && b !== undefined && a !== b ? [/** @type {number} */ (a), /** @type {number} */ (b)] : /** @type {number} */ (a ?? b);
+    v[e] =
+      a !== undefined && b !== undefined && a !== b
+        ? [/** @type {number} */ (a), /** @type {number} */ (b)]
+        : /** @type {number} */ (a ?? b);
   }
-  const st = [`Το ${chem(f)} αποτελείται από ${nc > 1 ? nc + ' ' : ''}${ion(cf, qc)} και ${na > 1 ? na + ' ' : ''}${ion(af, qa)}: κάθε ιόν χωριστά.`];
+  const st = [
+    `Το ${chem(f)} αποτελείται από ${nc > 1 ? nc + ' ' : ''}${ion(cf, qc)} και ${na > 1 ? na + ' ' : ''}${ion(af, qa)}: κάθε ιόν χωριστά.`,
+  ];
   for (const r of io) for (const s of r.st) st.push(`${ion(r.f.replace(/\^.*$/, ''), r.q)}: ${s}`);
   return { f, q: 0, v, st, io };
 }

@@ -24,7 +24,7 @@ export function parse(text) {
   const stack = [];
   let cur = -1;
   let order = 1;
-  for (let i = 0; i < s.length; ) {
+  for (let i = 0; i < s.length;) {
     const tok = TOKENS.find((t) => s.startsWith(t, i));
     if (!tok) {
       i++;

@@ -57,7 +57,24 @@ export function badAt(m, adj, i) {
 export function groups(m) {
   /** @type {any} */
   const G = {};
-  for (const k of ['acid', 'salt', 'ester', 'nitrile', 'ald', 'ket', 'alc', 'alkox', 'ether', 'amine', 'hal', 'ene', 'yne', 'acet', 'bad']) G[k] = [];
+  for (const k of [
+    'acid',
+    'salt',
+    'ester',
+    'nitrile',
+    'ald',
+    'ket',
+    'alc',
+    'alkox',
+    'ether',
+    'amine',
+    'hal',
+    'ene',
+    'yne',
+    'acet',
+    'bad',
+  ])
+    G[k] = [];
   const adj = adjacency(m);
   const el = m.a;
   /** Neighbours of i other than x. @param {number} i @param {number} x */
@@ -160,7 +177,15 @@ export function series(m, G = groups(m)) {
   let t = '';
   if (N === 1 && U === 0) {
     /** @type {Record<string, string>} */
-    const T = { acid: GENERAL.acid, ester: GENERAL.acid, ald: GENERAL.ald, ket: GENERAL.ket, alc: GENERAL.alc, ether: GENERAL.ether, hal: GENERAL.hal };
+    const T = {
+      acid: GENERAL.acid,
+      ester: GENERAL.acid,
+      ald: GENERAL.ald,
+      ket: GENERAL.ket,
+      alc: GENERAL.alc,
+      ether: GENERAL.ether,
+      hal: GENERAL.hal,
+    };
     t = T[P[0]] ?? '';
   }
   return { n, g, t };

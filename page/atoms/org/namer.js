@@ -1,11 +1,38 @@
 // @ts-check
 // Greek IUPAC names: main-chain choice, name assembly, the special classes and the
 // rule that drops locants when the short name is unambiguous among the isomers.
-import { VAL, adjacency, add, centreKey, copy, count, del, formula, key, nH, parse, rooted, treePath } from './graph.js';
+import {
+  VAL,
+  adjacency,
+  add,
+  centreKey,
+  copy,
+  count,
+  del,
+  formula,
+  key,
+  nH,
+  parse,
+  rooted,
+  treePath,
+} from './graph.js';
 import { badAt, groups, present, stable } from './groups.js';
 import {
-  ACETYLIDE_END, ACID_ONE, ALKOXIDE, ALKOXY, ALKYL, ESTER_ADJ, ESTER_WORD, ETHER_WORD,
-  HC_END, METAL, MULT, PREFIX, STEM, SUFFIX, TRIVIAL,
+  ACETYLIDE_END,
+  ACID_ONE,
+  ALKOXIDE,
+  ALKOXY,
+  ALKYL,
+  ESTER_ADJ,
+  ESTER_WORD,
+  ETHER_WORD,
+  HC_END,
+  METAL,
+  MULT,
+  PREFIX,
+  STEM,
+  SUFFIX,
+  TRIVIAL,
 } from './texts.js';
 
 /** @typedef {import('./graph.js').Molecule} Molecule */
@@ -238,8 +265,7 @@ export function complexAlkyl(m, r, p) {
   if (t) return t;
   // Only saturated carbon branches have alkyl names.
   /** @type {(at: number, from: number) => boolean} */
-  const plain = (at, from) =>
-    m.a[at] === 'C' && adj[at].every(([k, o]) => k === from || (o === 1 && plain(k, at)));
+  const plain = (at, from) => m.a[at] === 'C' && adj[at].every(([k, o]) => k === from || (o === 1 && plain(k, at)));
   if (!plain(r, p)) return null;
   // Every longest chain from the point of attachment: which one names the branch is decided by its
   // substituents below, so that the atoms' written order plays no part.
@@ -314,7 +340,9 @@ function piece(m, x, y, c) {
   const num = new Map(keep.map((at, i) => [at, i]));
   return {
     a: keep.map((at) => m.a[at]),
-    b: b.filter(([i, j]) => num.has(i) && num.has(j)).map(([i, j, o]) => [/** @type {number} */ (num.get(i)), /** @type {number} */ (num.get(j)), o]),
+    b: b
+      .filter(([i, j]) => num.has(i) && num.has(j))
+      .map(([i, j, o]) => [/** @type {number} */ (num.get(i)), /** @type {number} */ (num.get(j)), o]),
   };
 }
 

@@ -148,9 +148,16 @@ export function finish(L, R) {
   // No reaction forms a proton and a hydroxide together, nor ammonium and hydroxide: they would
   // meet at once as water, and as ammonia and water.
   const w = Math.min(R.H || 0, R.OH || 0);
-  if (w > 0) { R.H -= w; R.OH -= w; }
+  if (w > 0) {
+    R.H -= w;
+    R.OH -= w;
+  }
   const n = Math.min(R.NH4 || 0, R.OH || 0);
-  if (n > 0) { R.NH4 -= n; R.OH -= n; R.NH3 = (R.NH3 || 0) + n; }
+  if (n > 0) {
+    R.NH4 -= n;
+    R.OH -= n;
+    R.NH3 = (R.NH3 || 0) + n;
+  }
   for (const id of Object.keys(L)) {
     if (R[id] === undefined) continue;
     const m = Math.min(L[id], R[id]);
@@ -194,7 +201,10 @@ export function balanced(L, R) {
   /** @type {Record<string, number>} */
   const d = {};
   let q = 0;
-  for (const [side, sgn] of /** @type {[Terms, number][]} */ ([[L, 1], [R, -1]])) {
+  for (const [side, sgn] of /** @type {[Terms, number][]} */ ([
+    [L, 1],
+    [R, -1],
+  ])) {
     for (const id in side) {
       const sp = SP[id];
       if (!sp) return false;
@@ -210,8 +220,23 @@ export function balanced(L, R) {
  * @typedef {{ conc?: Record<string, number>, co2?: boolean, newOH?: boolean, splitHSO4?: boolean }} BalanceOpts
  */
 
-const ACID_PAIRS = [['HSO4', 'SO4'], ['HAc', 'Ac'], ['H3PO4', 'H2PO4'], ['CO2', 'HCO3'], ['NH4', 'NH3'], ['HCO3', 'CO3']];
-const BASE_PAIRS = [['OH', 'H2O'], ['PO4', 'HPO4'], ['CO3', 'HCO3'], ['NH3', 'NH4'], ['SO3', 'HSO3'], ['HCO3', 'CO2'], ['Ac', 'HAc']];
+const ACID_PAIRS = [
+  ['HSO4', 'SO4'],
+  ['HAc', 'Ac'],
+  ['H3PO4', 'H2PO4'],
+  ['CO2', 'HCO3'],
+  ['NH4', 'NH3'],
+  ['HCO3', 'CO3'],
+];
+const BASE_PAIRS = [
+  ['OH', 'H2O'],
+  ['PO4', 'HPO4'],
+  ['CO3', 'HCO3'],
+  ['NH3', 'NH4'],
+  ['SO3', 'HSO3'],
+  ['HCO3', 'CO2'],
+  ['Ac', 'HAc'],
+];
 
 /**
  * Completes a reaction from its known terms: every component is carried over by the species that
@@ -255,8 +280,7 @@ export function balanceIonic(L, R, before, after, seed, opt = {}) {
     // The acid's base must exist in the solution too: at pH 5 hydrogen carbonate does not give
     // carbonate, whatever its amount.
     const pair = ACID_PAIRS.find(
-      ([a, b]) =>
-        cc(a) > 1e-5 && cc(a) > 3 * hp && cc(a) > oh && !(a === 'CO2' && R.CO2g) && !R[a] && cc(b) > 1e-5,
+      ([a, b]) => cc(a) > 1e-5 && cc(a) > 3 * hp && cc(a) > oh && !(a === 'CO2' && R.CO2g) && !R[a] && cc(b) > 1e-5,
     );
     if (pair) {
       bump(L, pair[0], x);

@@ -46,14 +46,15 @@ export function make(cation, anion, M) {
   const na = qc / g;
   /** @type {Record<string, number>} */
   const c = {};
-  for (const [ion, n] of /** @type {[string, number][]} */ ([[cation, nc], [anion, na]])) {
+  for (const [ion, n] of /** @type {[string, number][]} */ ([
+    [cation, nc],
+    [anion, na],
+  ])) {
     const ic = /** @type {Record<string, number>} */ (SP[ion].c);
     for (const k in ic) c[k] = (c[k] || 0) + n * ic[k];
   }
   for (const k of Object.keys(c)) if (c[k] === 0) delete c[k];
-  const f = anion === 'Ac'
-    ? ionText(anion, na) + ionText(cation, nc)
-    : ionText(cation, nc) + ionText(anion, na);
+  const f = anion === 'Ac' ? ionText(anion, na) + ionText(cation, nc) : ionText(cation, nc) + ionText(anion, na);
   let solid = SOLID_BY_COMP[compKey(c)];
   if (!solid && cation === 'Cu' && anion === 'CO3') solid = 'Cu2OH2CO3';
   if (cation === 'Ag' && anion === 'OH') solid = 'Ag2O';

@@ -4,7 +4,18 @@
 
 import { SP, compKey } from './data.js';
 import { fmt } from './formula.js';
-import { MINOR_SET, compOf, chargeOf, isGas, isPpt, isInertNonMetal, isSolidLike, isElement, bump, gcd } from './species.js';
+import {
+  MINOR_SET,
+  compOf,
+  chargeOf,
+  isGas,
+  isPpt,
+  isInertNonMetal,
+  isSolidLike,
+  isElement,
+  bump,
+  gcd,
+} from './species.js';
 
 /**
  * @typedef {import('./species.js').Terms} Terms
@@ -40,15 +51,26 @@ export function eqText(eq) {
   const rankR = (/** @type {string} */ id) =>
     isPpt(id) || isInertNonMetal(id) ? 0 : id === 'H2O' ? 4 : isGas(id) ? 3 : isElement(id) ? 2 : 1;
   const sortBy = (/** @type {string[]} */ ids, /** @type {(id: string) => number} */ rank) =>
-    ids.map((id, i) => [id, i]).sort((x, y) => rank(/** @type {string} */ (x[0])) - rank(/** @type {string} */ (y[0])) || /** @type {number} */ (x[1]) - /** @type {number} */ (y[1])).map((x) => /** @type {string} */ (x[0]));
+    ids
+      .map((id, i) => [id, i])
+      .sort(
+        (x, y) =>
+          rank(/** @type {string} */ (x[0])) - rank(/** @type {string} */ (y[0])) ||
+          /** @type {number} */ (x[1]) - /** @type {number} */ (y[1]),
+      )
+      .map((x) => /** @type {string} */ (x[0]));
   const term = (/** @type {string} */ id, /** @type {number} */ k, /** @type {boolean} */ onLeft) => {
     let mark = '';
     if (isPpt(id) || isInertNonMetal(id)) mark = onLeft ? SOLID_MARK : '↓';
     else if (isGas(id)) mark = '↑';
     return (k === 1 ? '' : k + ' ') + fmt(formulaOf(id)) + mark;
   };
-  const l = sortBy(left, rankL).map((id) => term(id, eq.L[id], true)).join(PLUS);
-  const r = sortBy(right, rankR).map((id) => term(id, eq.R[id], false)).join(PLUS);
+  const l = sortBy(left, rankL)
+    .map((id) => term(id, eq.L[id], true))
+    .join(PLUS);
+  const r = sortBy(right, rankR)
+    .map((id) => term(id, eq.R[id], false))
+    .join(PLUS);
   return l + ARROW + r;
 }
 
@@ -168,7 +190,10 @@ function saltFormula(cat, nc, an, na) {
 function saltElements(cat, nc, an, na) {
   /** @type {Record<string, number>} */
   const el = {};
-  for (const [id, n] of /** @type {[string, number][]} */ ([[cat, nc], [an, na]])) {
+  for (const [id, n] of /** @type {[string, number][]} */ ([
+    [cat, nc],
+    [an, na],
+  ])) {
     for (const e in SP[id].el) bump(el, e, SP[id].el[e] * n);
   }
   return el;
@@ -360,7 +385,10 @@ function sideTerms(salts, neutral, right, solidKeys) {
     if (a === 'HSO4' && !['H', 'Na', 'K', 'NH4'].includes(c)) return null;
     /** @type {Record<string, number>} */
     const comp = {};
-    for (const [id, n] of /** @type {[string, number][]} */ ([[c, nc], [a, na]])) {
+    for (const [id, n] of /** @type {[string, number][]} */ ([
+      [c, nc],
+      [a, na],
+    ])) {
       const cc = compOf(id);
       for (const x in cc) bump(comp, x, cc[x] * n);
     }
@@ -427,7 +455,10 @@ function mergeTerms(ts) {
  */
 function cancelled(A, B) {
   // Water owed by a side (taken into a hydrate) is water on the other side.
-  for (const [from, to] of [[A, B], [B, A]]) {
+  for (const [from, to] of [
+    [A, B],
+    [B, A],
+  ]) {
     const w = from.find((t) => t.f === 'H2O' && t.k < 0);
     if (!w) continue;
     from.splice(from.indexOf(w), 1);

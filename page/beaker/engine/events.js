@@ -36,7 +36,10 @@ const GAS_DISSOLVED = { CO2g: 'CO2', SO2g: 'SO2', NH3g: 'NH3', Cl2g: 'Cl2' };
  * @param {number} n mol of the written equation
  */
 function applyEvent(run, nz, eq, n) {
-  for (const [side, sgn] of /** @type {[Terms, number][]} */ ([[eq.L, -1], [eq.R, 1]])) {
+  for (const [side, sgn] of /** @type {[Terms, number][]} */ ([
+    [eq.L, -1],
+    [eq.R, 1],
+  ])) {
     for (const id in side) {
       if (id === 'H2O') continue;
       const d = sgn * n * side[id];
@@ -230,7 +233,12 @@ function protonEvents(w) {
     const L = {};
     /** @type {Terms} */
     const R = {};
-    for (const [side, id] of /** @type {[Terms, string][]} */ ([[L, acid[0]], [L, base[1]], [R, acid[1]], [R, base[0]]])) {
+    for (const [side, id] of /** @type {[Terms, string][]} */ ([
+      [L, acid[0]],
+      [L, base[1]],
+      [R, acid[1]],
+      [R, base[0]],
+    ])) {
       if (id !== 'H2O') bump(side, id, 1);
     }
     const q = finish(L, R);
@@ -334,7 +342,8 @@ function redoxEvent(step, before, st) {
   const needH = ((rawL.H || 0) * step.e) / l;
   const heldH = hCarrier === 'H' ? pre.aq.H || 0 : (pre.aq[hCarrier] || 0) * (compOf(hCarrier).H || 0);
   const water =
-    (step.o === 'H' && (step.r === 'Na' || step.r === 'Ca') && noFreeAcid) || (prePH > 7 && hCarrier === 'H') ||
+    (step.o === 'H' && (step.r === 'Na' || step.r === 'Ca') && noFreeAcid) ||
+    (prePH > 7 && hCarrier === 'H') ||
     (prePH > 6 && needH > 0 && heldH < 0.5 * needH);
   /** @type {Terms} */
   const L = {};
@@ -371,7 +380,9 @@ function redoxEvent(step, before, st) {
       continue;
     }
     const carrier =
-      id === 'Fe3' && postPH > 5 && ((step.post.eq && step.post.eq.s.FeOH3) || 0) > 0 ? 'FeOH3' : dominantCarrier(id, post);
+      id === 'Fe3' && postPH > 5 && ((step.post.eq && step.post.eq.s.FeOH3) || 0) > 0
+        ? 'FeOH3'
+        : dominantCarrier(id, post);
     bump(R, carrier, x / compOf(carrier)[id]);
   }
   if (waterOH) bump(R, 'OH', waterOH);
@@ -413,9 +424,15 @@ function mergeHydrolysis(ev) {
       const hp = /** @type {number} */ (p.n) * p.eq.R.H;
       const other = ev.find(
         (o) =>
-          o !== p && o.eq && o.eq.bal && o.type !== 'redox' && o.type !== 'raw' && o.eq.L.H &&
+          o !== p &&
+          o.eq &&
+          o.eq.bal &&
+          o.type !== 'redox' &&
+          o.type !== 'raw' &&
+          o.eq.L.H &&
           Object.keys(o.eq.L).length < 4 &&
-          Math.min(hp, /** @type {number} */ (o.n) * o.eq.L.H) / Math.max(hp, /** @type {number} */ (o.n) * o.eq.L.H) >= 0.6,
+          Math.min(hp, /** @type {number} */ (o.n) * o.eq.L.H) / Math.max(hp, /** @type {number} */ (o.n) * o.eq.L.H) >=
+            0.6,
       );
       if (!other || !other.eq) continue;
       const a = other.eq.L.H;

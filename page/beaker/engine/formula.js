@@ -4,9 +4,28 @@
 
 /** Atomic weights, g/mol, of the elements the beaker engine knows. */
 export const AW = {
-  H: 1.008, C: 12.011, N: 14.007, O: 15.999, Na: 22.99, Mg: 24.305, Al: 26.982, P: 30.974,
-  S: 32.06, Cl: 35.45, K: 39.098, Ca: 40.078, Cr: 51.996, Mn: 54.938, Fe: 55.845, Cu: 63.546,
-  Zn: 65.38, Br: 79.904, Ag: 107.868, I: 126.904, Ba: 137.327, Pb: 207.2,
+  H: 1.008,
+  C: 12.011,
+  N: 14.007,
+  O: 15.999,
+  Na: 22.99,
+  Mg: 24.305,
+  Al: 26.982,
+  P: 30.974,
+  S: 32.06,
+  Cl: 35.45,
+  K: 39.098,
+  Ca: 40.078,
+  Cr: 51.996,
+  Mn: 54.938,
+  Fe: 55.845,
+  Cu: 63.546,
+  Zn: 65.38,
+  Br: 79.904,
+  Ag: 107.868,
+  I: 126.904,
+  Ba: 137.327,
+  Pb: 207.2,
 };
 
 /**
@@ -94,9 +113,10 @@ export function fmt(formula) {
   // (a digit after "·" is not after a letter or bracket).
   const text = body
     .replace(/\.(\d*)/g, '·$1')
-    .replace(/([A-Za-z)\]])(\d+)/g, (_, lead, digits) =>
-      lead + digits.replace(/\d/g, (/** @type {string} */ d) => SUB[Number(d)]));
-  const sup = charge.replace(/[0-9+-]/g, (ch) =>
-    ch === '+' ? '⁺' : ch === '-' ? '⁻' : SUP[Number(ch)]);
+    .replace(
+      /([A-Za-z)\]])(\d+)/g,
+      (_, lead, digits) => lead + digits.replace(/\d/g, (/** @type {string} */ d) => SUB[Number(d)]),
+    );
+  const sup = charge.replace(/[0-9+-]/g, (ch) => (ch === '+' ? '⁺' : ch === '-' ? '⁻' : SUP[Number(ch)]));
   return text + sup;
 }

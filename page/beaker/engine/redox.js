@@ -282,8 +282,7 @@ export function runRedox(st, gasOut, log) {
     let e = electronCap(st, o, r);
     if (e < 1e-9) return;
     /** @param {{ st: any }} tr */
-    const good = (tr) =>
-      tr.st.eq.ok && pairAllowed(tr.st, o, r) && nernst(tr.st, o) - nernst(tr.st, r) > MIN_DE;
+    const good = (tr) => tr.st.eq.ok && pairAllowed(tr.st, o, r) && nernst(tr.st, o) - nernst(tr.st, r) > MIN_DE;
     /** @type {{ st: any, gas: Record<string, number> } | null} */
     let res = trial(st, o, r, e);
     if (!decompose && !good(res)) {

@@ -34,7 +34,9 @@ const COMP_IDS = Object.keys(COMP);
 const NCOMP = COMP_IDS.length;
 /** @type {Record<string, number>} */
 const COMP_INDEX = {};
-COMP_IDS.forEach((id, i) => { COMP_INDEX[id] = i; });
+COMP_IDS.forEach((id, i) => {
+  COMP_INDEX[id] = i;
+});
 const H_INDEX = COMP_INDEX.H;
 
 /**
@@ -145,7 +147,10 @@ function setup(totals, V, t, flags, exclude) {
     for (const r of rows) {
       let ok = keep(r);
       for (let k = 0; ok && k < r.idx.length; k++) ok = local[r.idx[k]] >= 0;
-      if (ok) { sel.push(r); len += r.idx.length; }
+      if (ok) {
+        sel.push(r);
+        len += r.idx.length;
+      }
     }
     const start = new Int32Array(sel.length + 1);
     const idx = new Int32Array(len);
@@ -154,18 +159,42 @@ function setup(totals, V, t, flags, exclude) {
     let p = 0;
     sel.forEach((r, k) => {
       start[k] = p;
-      for (let m = 0; m < r.idx.length; m++, p++) { idx[p] = local[r.idx[m]]; nu[p] = r.nu[m]; }
+      for (let m = 0; m < r.idx.length; m++, p++) {
+        idx[p] = local[r.idx[m]];
+        nu[p] = r.nu[m];
+      }
       ln[k] = lnConst(r);
     });
     start[sel.length] = p;
     return { sel, start, idx, nu, ln };
   };
-  const aq = pack(AQ_ROWS, () => true, (r) => lnBeta(r.id, t));
-  const ph = pack(PHASE_ROWS, (r) => (!r.gated || has(flags, r.id)) && !has(exclude, r.id), (r) => lnK(r.id, t));
+  const aq = pack(
+    AQ_ROWS,
+    () => true,
+    (r) => lnBeta(r.id, t),
+  );
+  const ph = pack(
+    PHASE_ROWS,
+    (r) => (!r.gated || has(flags, r.id)) && !has(exclude, r.id),
+    (r) => lnK(r.id, t),
+  );
   return {
-    nc: comps.length, comps, tot: Float64Array.from(tot), V, hLocal: local[H_INDEX],
-    aqIds: aq.sel.map((r) => r.id), aqLnB: aq.ln, aqStart: aq.start, aqIdx: aq.idx, aqNu: aq.nu,
-    phIds: ph.sel.map((r) => r.id), phGas: ph.sel.map((r) => r.gas), phLnK: ph.ln, phStart: ph.start, phIdx: ph.idx, phNu: ph.nu,
+    nc: comps.length,
+    comps,
+    tot: Float64Array.from(tot),
+    V,
+    hLocal: local[H_INDEX],
+    aqIds: aq.sel.map((r) => r.id),
+    aqLnB: aq.ln,
+    aqStart: aq.start,
+    aqIdx: aq.idx,
+    aqNu: aq.nu,
+    phIds: ph.sel.map((r) => r.id),
+    phGas: ph.sel.map((r) => r.gas),
+    phLnK: ph.ln,
+    phStart: ph.start,
+    phIdx: ph.idx,
+    phNu: ph.nu,
   };
 }
 
@@ -219,9 +248,18 @@ function workspace(P) {
     sp = sparse(N, at);
   }
   return {
-    x: new Float64Array(nc), n: new Float64Array(np), s: new Float64Array(np), ds: new Float64Array(np),
-    conc: new Float64Array(P.aqIds.length), scale: new Float64Array(nc), rhs: new Float64Array(N),
-    J, cells, sp, cols: new Int32Array(N), it: 0,
+    x: new Float64Array(nc),
+    n: new Float64Array(np),
+    s: new Float64Array(np),
+    ds: new Float64Array(np),
+    conc: new Float64Array(P.aqIds.length),
+    scale: new Float64Array(nc),
+    rhs: new Float64Array(N),
+    J,
+    cells,
+    sp,
+    cols: new Int32Array(N),
+    it: 0,
   };
 }
 
@@ -274,7 +312,10 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
     // components first would fill the whole phase block in (the proton row meets every hydroxide).
     // Mass balance: r_i = total_i − V·Σ_k ν_ki·c_k − Σ_j a_ji·n_j,
     // J[i][i'] = Σ_k V·c_k·ν_ki·ν_ki', J[i][j] = a_ji (rows and columns of components at o + i).
-    for (let i = 0; i < nc; i++) { rhs[o + i] = tot[i]; scale[i] = 1e-14; }
+    for (let i = 0; i < nc; i++) {
+      rhs[o + i] = tot[i];
+      scale[i] = 1e-14;
+    }
     for (let k = 0; k < nk; k++) {
       const v = V * conc[k];
       const a = aqStart[k];
@@ -317,7 +358,10 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
       worstRho = Math.max(worstRho, Math.abs(rho));
       worstNS = Math.max(worstNS, n[j] * s[j]);
     }
-    if (mu <= 1e-14 && worstR < 1e-7 && worstRho < 1e-7 && worstNS < 2e-13) { ok = true; break; }
+    if (mu <= 1e-14 && worstR < 1e-7 && worstRho < 1e-7 && worstNS < 2e-13) {
+      ok = true;
+      break;
+    }
     // A NaN never recovers: give the next attempt its turn at once.
     if (worstR !== worstR || worstRho !== worstRho) break;
 
@@ -401,7 +445,10 @@ function eliminate(A, b, cols) {
   for (let i = 0; i < N; i++) {
     const row = A[i];
     let m = 0;
-    for (let j = 0; j < N; j++) { const v = Math.abs(row[j]); if (v > m) m = v; }
+    for (let j = 0; j < N; j++) {
+      const v = Math.abs(row[j]);
+      if (v > m) m = v;
+    }
     if (m === 0) m = 1;
     for (let j = 0; j < N; j++) row[j] /= m;
     b[i] /= m;
@@ -425,11 +472,18 @@ function eliminateFrom(A, b, cols, k0) {
     let best = Math.abs(A[k][k]);
     for (let i = k + 1; i < N; i++) {
       const v = Math.abs(A[i][k]);
-      if (v > best) { best = v; p = i; }
+      if (v > best) {
+        best = v;
+        p = i;
+      }
     }
     if (p !== k) {
-      const r = A[p]; A[p] = A[k]; A[k] = r;
-      const t = b[p]; b[p] = b[k]; b[k] = t;
+      const r = A[p];
+      A[p] = A[k];
+      A[k] = r;
+      const t = b[p];
+      b[p] = b[k];
+      b[k] = t;
     }
     const rk = A[k];
     const piv = rk[k] === 0 ? PIVOT_FLOOR : rk[k];
@@ -451,7 +505,10 @@ function eliminateFrom(A, b, cols, k0) {
       if (f !== f) {
         for (let j = k + 1; j < N; j++) ri[j] -= f * rk[j];
       } else {
-        for (let q = 0; q < nnz; q++) { const j = cols[q]; ri[j] -= f * rk[j]; }
+        for (let q = 0; q < nnz; q++) {
+          const j = cols[q];
+          ri[j] -= f * rk[j];
+        }
       }
       b[i] -= f * bk;
     }
@@ -491,8 +548,14 @@ function sparse(N, at) {
   let sc = SCRATCH.get(N);
   if (!sc) {
     sc = {
-      rowOf: new Int32Array(N), pos: new Int32Array(N), mark: new Uint8Array(N * N), rl: new Int32Array(N * N),
-      rlen: new Int32Array(N), cl: new Int32Array(N * N), clen: new Int32Array(N), cols: new Int32Array(N),
+      rowOf: new Int32Array(N),
+      pos: new Int32Array(N),
+      mark: new Uint8Array(N * N),
+      rl: new Int32Array(N * N),
+      rlen: new Int32Array(N),
+      cl: new Int32Array(N * N),
+      clen: new Int32Array(N),
+      cols: new Int32Array(N),
     };
     SCRATCH.set(N, sc);
   }
@@ -503,7 +566,11 @@ function sparse(N, at) {
   for (let i = 0; i < N; i++) {
     seen.fill(0);
     patStart[i] = cols.length;
-    for (const j of at[i]) if (!seen[j]) { seen[j] = 1; cols.push(j); }
+    for (const j of at[i])
+      if (!seen[j]) {
+        seen[j] = 1;
+        cols.push(j);
+      }
   }
   patStart[N] = cols.length;
   return { N, pat: Int32Array.from(cols), patStart, ...sc };
@@ -538,7 +605,10 @@ function eliminateSparse(A, b, S) {
     const a = patStart[i];
     const z = patStart[i + 1];
     let m = 0;
-    for (let q = a; q < z; q++) { const v = Math.abs(row[pat[q]]); if (v > m) m = v; }
+    for (let q = a; q < z; q++) {
+      const v = Math.abs(row[pat[q]]);
+      if (v > m) m = v;
+    }
     if (m === 0) m = 1;
     for (let q = a; q < z; q++) {
       const j = pat[q];
@@ -557,12 +627,21 @@ function eliminateSparse(A, b, S) {
       const i = pos[cl[ck + q]];
       if (i <= k) continue;
       const v = Math.abs(A[i][k]);
-      if (v > best || (v === best && p !== k && i < p)) { best = v; p = i; }
+      if (v > best || (v === best && p !== k && i < p)) {
+        best = v;
+        p = i;
+      }
     }
     if (p !== k) {
-      const r = A[p]; A[p] = A[k]; A[k] = r;
-      const t = b[p]; b[p] = b[k]; b[k] = t;
-      const id = rowOf[p]; rowOf[p] = rowOf[k]; rowOf[k] = id;
+      const r = A[p];
+      A[p] = A[k];
+      A[k] = r;
+      const t = b[p];
+      b[p] = b[k];
+      b[k] = t;
+      const id = rowOf[p];
+      rowOf[p] = rowOf[k];
+      rowOf[k] = id;
       pos[rowOf[p]] = p;
       pos[id] = k;
     }
@@ -591,9 +670,16 @@ function eliminateSparse(A, b, S) {
       ri[k] = 0;
       const rb = r * N;
       if (f !== f) {
-        for (let j = k + 1; j < N; j++) { ri[j] -= f * rk[j]; if (!mark[rb + j]) add(r, j); }
+        for (let j = k + 1; j < N; j++) {
+          ri[j] -= f * rk[j];
+          if (!mark[rb + j]) add(r, j);
+        }
       } else {
-        for (let t = 0; t < nnz; t++) { const j = cols[t]; ri[j] -= f * rk[j]; if (!mark[rb + j]) add(r, j); }
+        for (let t = 0; t < nnz; t++) {
+          const j = cols[t];
+          ri[j] -= f * rk[j];
+          if (!mark[rb + j]) add(r, j);
+        }
       }
       b[i] -= f * bk;
     }
@@ -623,12 +709,29 @@ const frac = (/** @type {number} */ v) => v - Math.floor(v);
  * Step parameters tried in order until one attempt converges: [maxStep, muFactor, offset].
  * @type {ReadonlyArray<readonly [number, number, number]>}
  */
-export const RESTART = Object.freeze(/** @type {[number, number, number][]} */ ([
-  [3, 0.12, 1], [6, 0.3, 1], [2, 0.2, 4], [4, 0.5, 8], [3, 0.6, 2],
-  [1.5, 0.5, 12], [8, 0.7, 5], [2.5, 0.35, 3], [5, 0.15, 0.3], [1, 0.8, 6],
-  ...Array.from({ length: 24 }, (_, i) =>
-    /** @type {[number, number, number]} */ ([1 + frac(0.618 * i) * 6, 0.1 + frac(0.414 * i) * 0.6, frac(0.732 * i) * 12])),
-]).map((r) => Object.freeze(r)));
+export const RESTART = Object.freeze(
+  /** @type {[number, number, number][]} */ ([
+    [3, 0.12, 1],
+    [6, 0.3, 1],
+    [2, 0.2, 4],
+    [4, 0.5, 8],
+    [3, 0.6, 2],
+    [1.5, 0.5, 12],
+    [8, 0.7, 5],
+    [2.5, 0.35, 3],
+    [5, 0.15, 0.3],
+    [1, 0.8, 6],
+    ...Array.from(
+      { length: 24 },
+      (_, i) =>
+        /** @type {[number, number, number]} */ ([
+          1 + frac(0.618 * i) * 6,
+          0.1 + frac(0.414 * i) * 0.6,
+          frac(0.732 * i) * 12,
+        ]),
+    ),
+  ]).map((r) => Object.freeze(r)),
+);
 
 /**
  * One attempt at the equilibrium with the given step parameters.
@@ -772,8 +875,7 @@ export function equilibrate(totals, V, t, flags, seed) {
       else if (AMPHOTERIC.has(id) && (res.aq.OH ?? 0) > 0.005) base.push(id);
     }
     const excess = -tot('H');
-    if (base.length && exclude.size === before &&
-        excess > 4 * (tot('Al') + tot('Zn') + tot('Cr3')) + 3 * tot('Pb')) {
+    if (base.length && exclude.size === before && excess > 4 * (tot('Al') + tot('Zn') + tot('Cr3')) + 3 * tot('Pb')) {
       const trial = equil(totals, V, t, flags, new Set([...exclude, ...base]));
       if (trial.ok && (trial.aq.OH ?? 0) > 1e-4) for (const id of base) exclude.add(id);
     }

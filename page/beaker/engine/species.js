@@ -12,8 +12,23 @@ import { SP } from './data.js';
 
 /** Minor complexes: counted with their metal, never counter-ions. */
 export const MINOR = [
-  'CuOH', 'ZnOH', 'Fe2OH', 'FeOH', 'FeOH2', 'AlOH', 'CrOH', 'PbOH', 'FeS', 'AlSO4',
-  'CuN1', 'CuN2', 'CuN3', 'AgN1', 'ZnN2', 'HCrO4', 'I3',
+  'CuOH',
+  'ZnOH',
+  'Fe2OH',
+  'FeOH',
+  'FeOH2',
+  'AlOH',
+  'CrOH',
+  'PbOH',
+  'FeS',
+  'AlSO4',
+  'CuN1',
+  'CuN2',
+  'CuN3',
+  'AgN1',
+  'ZnN2',
+  'HCrO4',
+  'I3',
 ];
 export const MINOR_SET = new Set(MINOR);
 

@@ -19,8 +19,18 @@ export function createBurette(b, o, k) {
 
   function newRun(r) {
     const base = b.st;
-    return { r, V: 0, base, log0: b.log.slice(), tr0: clone(b.tr), pts: base.eq ? [[0, base.eq.pH]] : [],
-      started: false, msg: null, s0: b.tr.s.slice(), eqv: [] };
+    return {
+      r,
+      V: 0,
+      base,
+      log0: b.log.slice(),
+      tr0: clone(b.tr),
+      pts: base.eq ? [[0, base.eq.pH]] : [],
+      started: false,
+      msg: null,
+      s0: b.tr.s.slice(),
+      eqv: [],
+    };
   }
 
   function openBurette(r = b.pick) {
@@ -50,13 +60,26 @@ export function createBurette(b, o, k) {
   function drip(v) {
     const t = b.tit;
     if (!t) return false;
-    if (!(t.base.V > 0)) { t.msg = MSG.noliquid; return false; }
+    if (!(t.base.V > 0)) {
+      t.msg = MSG.noliquid;
+      return false;
+    }
     const n = Math.max(1, Math.round(v / RUN_ML));
     let last = null;
     for (let i = 0; i < n; i++) {
       const tot = Math.round((t.V + v / n) * 1000) / 1000;
-      if (tot > BMAX + 1e-6) { t.msg = MSG.burEmpty; stopRun(); finish(last); return false; }
-      if (t.base.V + tot / 1000 > MAXV + 1e-9) { t.msg = MSG.burFull; stopRun(); finish(last); return false; }
+      if (tot > BMAX + 1e-6) {
+        t.msg = MSG.burEmpty;
+        stopRun();
+        finish(last);
+        return false;
+      }
+      if (t.base.V + tot / 1000 > MAXV + 1e-9) {
+        t.msg = MSG.burFull;
+        stopRun();
+        finish(last);
+        return false;
+      }
       t.V = tot;
       const res = V.pour(t.base, [V.portion(t.r, tot)]);
       if (!res.rep || res.rep.ok === false) continue;
@@ -86,10 +109,20 @@ export function createBurette(b, o, k) {
     if (b.ex) b.ex.prev = t.base;
     b.st = res.st;
     if (!b.st.hadOne && t.r.f && t.r.f !== 'H2O') b.st.hadOne = true;
-    const title = MSG.burFrom + num(t.V, 2) + ' mL ' + (t.r.name || '') + (t.r.f ? ' (' + V.fmt(t.r.sh || t.r.f) + ')' : '');
+    const title =
+      MSG.burFrom + num(t.V, 2) + ' mL ' + (t.r.name || '') + (t.r.f ? ' (' + V.fmt(t.r.sh || t.r.f) + ')' : '');
     let entry;
     if (b.ex && b.ex.ion && o.I) entry = observedEntry(o.I, title, t.base, res);
-    else entry = buildEntry(V, { title, res, r: t.r, before: t.base, cfg: o.cfg(), grade: o.grade(), poured: k.pouredSolids(tr) });
+    else
+      entry = buildEntry(V, {
+        title,
+        res,
+        r: t.r,
+        before: t.base,
+        cfg: o.cfg(),
+        grade: o.grade(),
+        poured: k.pouredSolids(tr),
+      });
     for (const l of t.log0) l.fresh = false;
     b.log = [entry, ...t.log0];
     t.eqv = equiv(t.pts);

@@ -6,7 +6,9 @@ const MAXML = 250;
 const FILL = 0.84; // share of the glass that the 250 mL fill
 const DECAY = { drop: 2, bub: 0.14, fall: 0.3, flame: 0.5 }; // per second
 
-function lum([r, g, b]) { return 0.3 * r + 0.59 * g + 0.11 * b; }
+function lum([r, g, b]) {
+  return 0.3 * r + 0.59 * g + 0.11 * b;
+}
 const rgb = (c, a = 1) => `rgba(${c[0] | 0},${c[1] | 0},${c[2] | 0},${a})`;
 function hex(h, dflt = [244, 244, 240]) {
   const m = /^#?([0-9a-f]{6})$/i.exec(h || '');
@@ -15,7 +17,10 @@ function hex(h, dflt = [244, 244, 240]) {
   return [n >> 16, (n >> 8) & 255, n & 255];
 }
 // A fixed pseudo-random sequence, so that chunks and bubbles do not jump between frames.
-const jit = (i, s = 1) => { const x = Math.sin(i * 12.9898 + s * 78.233) * 43758.5453; return x - Math.floor(x); };
+const jit = (i, s = 1) => {
+  const x = Math.sin(i * 12.9898 + s * 78.233) * 43758.5453;
+  return x - Math.floor(x);
+};
 
 /**
  * @param {HTMLCanvasElement} cv
@@ -30,7 +35,9 @@ export function createBeaker(cv, o) {
   const cue = { drop: 0, bub: 0, fall: 0, flame: 0 };
   let fallCol = [240, 240, 240];
   let scene = { sed: [], chunks: [], heaps: [], empty: true };
-  let raf = 0, last = null, t = 0;
+  let raf = 0,
+    last = null,
+    t = 0;
 
   /**
    * Takes a new state; anim tells what just happened ({res, pour, heat}).
@@ -61,7 +68,11 @@ export function createBeaker(cv, o) {
       heaps.push({ col: hex(sp && sp.col, [245, 245, 245]) });
       for (const id in p.in || {}) {
         const s2 = V.SP[id] || {};
-        if (s2.metal) chunks.push({ col: hex(s2.col, [170, 170, 175]), n: Math.max(1, Math.min(9, Math.round(p.in[id] * (s2.M || 50) * 4))) });
+        if (s2.metal)
+          chunks.push({
+            col: hex(s2.col, [170, 170, 175]),
+            n: Math.max(1, Math.min(9, Math.round(p.in[id] * (s2.M || 50) * 4))),
+          });
       }
     }
     scene = { sed, chunks: chunks.slice(0, 9), heaps, empty: !(st.V > 0) };
@@ -88,7 +99,11 @@ export function createBeaker(cv, o) {
   }
 
   function moving() {
-    return Math.abs(cur.lvl - tgt.lvl) > 1e-3 || cur.col.some((c, i) => Math.abs(c - tgt.col[i]) > 0.5) || Object.values(cue).some((c) => c > 0);
+    return (
+      Math.abs(cur.lvl - tgt.lvl) > 1e-3 ||
+      cur.col.some((c, i) => Math.abs(c - tgt.col[i]) > 0.5) ||
+      Object.values(cue).some((c) => c > 0)
+    );
   }
 
   function kick() {
@@ -123,7 +138,8 @@ export function createBeaker(cv, o) {
 
   function draw() {
     const dpr = Math.min(3, (typeof devicePixelRatio === 'number' && devicePixelRatio) || 1);
-    const cw = cv.clientWidth || 300, ch = cv.clientHeight || 260;
+    const cw = cv.clientWidth || 300,
+      ch = cv.clientHeight || 260;
     if (cv.width !== Math.round(cw * dpr) || cv.height !== Math.round(ch * dpr)) {
       cv.width = Math.round(cw * dpr);
       cv.height = Math.round(ch * dpr);
@@ -133,14 +149,17 @@ export function createBeaker(cv, o) {
     g.setTransform(dpr, 0, 0, dpr, 0, 0);
     g.clearRect(0, 0, cw, ch);
     const bw = Math.min(cw * 0.72, ch * 0.8);
-    const x0 = (cw - bw) / 2, x1 = x0 + bw;
-    const top = ch * 0.06, bot = ch * 0.82;
+    const x0 = (cw - bw) / 2,
+      x1 = x0 + bw;
+    const top = ch * 0.06,
+      bot = ch * 0.82;
     const inner = bot - top;
 
     // flame under the beaker
     if (cue.flame > 0) {
       const f = cue.flame;
-      const cx = cw / 2, fy = bot + 6;
+      const cx = cw / 2,
+        fy = bot + 6;
       const fh = (ch - fy - 4) * (0.5 + 0.5 * f);
       g.fillStyle = `rgba(60,110,255,${0.75 * f})`;
       g.beginPath();
@@ -206,7 +225,8 @@ export function createBeaker(cv, o) {
     let ci = 0;
     for (const m of scene.chunks) {
       for (let i = 0; i < m.n && ci < 9; i++, ci++) {
-        const cx = x0 + 14 + jit(ci) * (bw - 28), s = 5 + jit(ci, 2) * 5;
+        const cx = x0 + 14 + jit(ci) * (bw - 28),
+          s = 5 + jit(ci, 2) * 5;
         g.fillStyle = rgb(m.col);
         g.strokeStyle = 'rgba(40,40,50,0.55)';
         g.beginPath();
@@ -222,7 +242,8 @@ export function createBeaker(cv, o) {
 
     // dry portions as heaps
     scene.heaps.forEach((hp, i) => {
-      const cx = x0 + bw * (0.3 + 0.4 * ((i * 0.37) % 1)), w = bw * 0.22;
+      const cx = x0 + bw * (0.3 + 0.4 * ((i * 0.37) % 1)),
+        w = bw * 0.22;
       g.fillStyle = rgb(hp.col);
       g.strokeStyle = 'rgba(90,90,90,0.5)';
       g.beginPath();
@@ -299,5 +320,16 @@ export function createBeaker(cv, o) {
     }
   }
 
-  return { show, step, draw, moving, get cue() { return cue; }, get cur() { return cur; } };
+  return {
+    show,
+    step,
+    draw,
+    moving,
+    get cue() {
+      return cue;
+    },
+    get cur() {
+      return cur;
+    },
+  };
 }

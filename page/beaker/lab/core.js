@@ -51,7 +51,9 @@ export function createCore(o) {
     return V.SHELF.filter((r) => r.g === tab && (!ids || ids.includes(r.id)));
   }
 
-  function setMsg(t, err = false) { b.msg = t ? { t, err } : null; }
+  function setMsg(t, err = false) {
+    b.msg = t ? { t, err } : null;
+  }
 
   // Formulas of the solids poured so far: in the beaker these are solids, not precipitates.
   const pouredSolids = (tr = b.tr) => new Set(tr.a.filter((a) => a.kind === 's' && a.f).map((a) => a.f));
@@ -63,7 +65,10 @@ export function createCore(o) {
    * @returns {boolean} whether the change was kept
    */
   function commit(res, title, formulas, id, rec, extra = {}) {
-    if (res.rep && res.rep.ok === false) { setMsg(MSG.noconv, true); return false; }
+    if (res.rep && res.rep.ok === false) {
+      setMsg(MSG.noconv, true);
+      return false;
+    }
     const old = b.st;
     pushHistory(b, b.st, b.log, b.tr);
     const tr = b.tr;
@@ -72,7 +77,10 @@ export function createCore(o) {
     if (id) tr.p.push(id);
     const evs = ((res.rep && res.rep.ev) || []).filter(hasEquation).length;
     tr.evs += evs;
-    if (rec) { tr.a.push(rec); tr.s.push(rec.s); }
+    if (rec) {
+      tr.a.push(rec);
+      tr.s.push(rec.s);
+    }
     if (b.ex) b.ex.prev = old;
     // What the student really tried on the unknown sample: the answer lists only those reactions.
     if (b.ex && b.ex.ion && b.ex.used) {
@@ -85,7 +93,18 @@ export function createCore(o) {
     if (b.ex && b.ex.ion && !res.dry && o.I) {
       entry = observedEntry(o.I, title, old, res);
     } else {
-      entry = buildEntry(V, { title, res, r: extra.r, before: old, cfg: cfg(), grade: o.grade(), heat: extra.heat, cool: extra.cool, sodium: extra.r && extra.r.id === 'mNa', poured: pouredSolids() });
+      entry = buildEntry(V, {
+        title,
+        res,
+        r: extra.r,
+        before: old,
+        cfg: cfg(),
+        grade: o.grade(),
+        heat: extra.heat,
+        cool: extra.cool,
+        sodium: extra.r && extra.r.id === 'mNa',
+        poured: pouredSolids(),
+      });
       entry.lz = solverLink(res);
     }
     for (const l of b.log) l.fresh = false;
@@ -113,7 +132,11 @@ export function createCore(o) {
       p.a += a.a;
       P.set(k, p);
     }
-    const left = ev[0].mol.split('→')[0].split('+').map((t) => t.replace(/^\s*\d+\s*/, '').replace(/[↓↑\s]/g, '')).filter((t) => t && t !== V.fmt('H2O'));
+    const left = ev[0].mol
+      .split('→')[0]
+      .split('+')
+      .map((t) => t.replace(/^\s*\d+\s*/, '').replace(/[↓↑\s]/g, ''))
+      .filter((t) => t && t !== V.fmt('H2O'));
     const poured = [...P.keys()].filter((f) => f !== 'H2O').map((f) => V.fmt(f));
     if (left.length !== poured.length || !left.every((t) => poured.includes(t))) return null;
     const t = ev[0].mol.replace(/[₀-₉]/g, (c) => String(c.charCodeAt(0) - 0x2080));
@@ -128,7 +151,10 @@ export function createCore(o) {
    */
   function pour(r, amount) {
     if (!r) return false;
-    if (r.kind === 'l' && b.st.V + amount / 1000 > MAXV + 1e-9) { setMsg(MSG.full, true); return false; }
+    if (r.kind === 'l' && b.st.V + amount / 1000 > MAXV + 1e-9) {
+      setMsg(MSG.full, true);
+      return false;
+    }
     const res = V.pour(b.st, [V.portion(r, amount)]);
     const rec = { f: r.f || null, kind: r.kind, M: r.M ?? null, a: amount, s: [r.mk || r.id, amount] };
     return commit(res, label(V, r, amount), [r.f], r.id, rec, { r });
@@ -198,8 +224,14 @@ export function createCore(o) {
 
   function chooseTab(tab, gradeChange = false) {
     b.tab = tab;
-    if (tab === 'x') { remake(); return; }
-    if (tab === 'ex') { b.pick = null; return; }
+    if (tab === 'x') {
+      remake();
+      return;
+    }
+    if (tab === 'ex') {
+      b.pick = null;
+      return;
+    }
     const list = shelfFor(tab);
     b.pick = (gradeChange ? list.find((r) => r.id !== 'water') : null) || list[0] || null;
   }
@@ -214,7 +246,10 @@ export function createCore(o) {
 
   function pickId(id) {
     const r = V.SHELF.find((x) => x.id === id);
-    if (r) { b.pick = r; setMsg(null); }
+    if (r) {
+      b.pick = r;
+      setMsg(null);
+    }
     return !!r;
   }
 
@@ -240,7 +275,13 @@ export function createCore(o) {
   }
 
   function ctx() {
-    return { st: b.st, p: b.tr.p.slice(), gas: { ...b.tr.gas }, evs: b.tr.evs, tit: b.tit ? { id: b.tit.r.id, V: b.tit.V } : null };
+    return {
+      st: b.st,
+      p: b.tr.p.slice(),
+      gas: { ...b.tr.gas },
+      evs: b.tr.evs,
+      tit: b.tit ? { id: b.tit.r.id, V: b.tit.V } : null,
+    };
   }
 
   /** Called on every grade change: shelf tab and pick, burette and exercises that the grade lacks. */
@@ -256,8 +297,28 @@ export function createCore(o) {
   }
 
   Object.assign(k, {
-    b, shelfFor, setMsg, pouredSolids, commit, pour, pourPick, heat, cool, heatTo, nextHeat, canHeat, canCool, undo, clear,
-    chooseTab, remake, pickId, resetBeaker, reset, ctx, level,
+    b,
+    shelfFor,
+    setMsg,
+    pouredSolids,
+    commit,
+    pour,
+    pourPick,
+    heat,
+    cool,
+    heatTo,
+    nextHeat,
+    canHeat,
+    canCool,
+    undo,
+    clear,
+    chooseTab,
+    remake,
+    pickId,
+    resetBeaker,
+    reset,
+    ctx,
+    level,
   });
   Object.assign(k, createBurette(b, o, k), createExercises(b, o, k), createReplay(b, o, k));
   return k;

@@ -5,12 +5,34 @@ import { num, fixed, sci, grams } from './num.js';
 import { Ident } from '../ident.js';
 
 /** Minor complexes: counted with their metal, hidden from the younger grades' list of what is inside. */
-export const MINOR = new Set(['CuOH', 'ZnOH', 'Fe2OH', 'FeOH', 'FeOH2', 'AlOH', 'CrOH', 'PbOH', 'FeS', 'AlSO4',
-  'CuN1', 'CuN2', 'CuN3', 'AgN1', 'ZnN2', 'HCrO4', 'I3']);
+export const MINOR = new Set([
+  'CuOH',
+  'ZnOH',
+  'Fe2OH',
+  'FeOH',
+  'FeOH2',
+  'AlOH',
+  'CrOH',
+  'PbOH',
+  'FeS',
+  'AlSO4',
+  'CuN1',
+  'CuN2',
+  'CuN3',
+  'AgN1',
+  'ZnN2',
+  'HCrO4',
+  'I3',
+]);
 
 const GAS = {
-  CO2g: 'διοξείδιο του άνθρακα', SO2g: 'διοξείδιο του θείου', NH3g: 'αμμωνία', Cl2g: 'χλώριο',
-  '!H2': 'υδρογόνο', '!O2': 'οξυγόνο', '!NO': 'μονοξείδιο του αζώτου',
+  CO2g: 'διοξείδιο του άνθρακα',
+  SO2g: 'διοξείδιο του θείου',
+  NH3g: 'αμμωνία',
+  Cl2g: 'χλώριο',
+  '!H2': 'υδρογόνο',
+  '!O2': 'οξυγόνο',
+  '!NO': 'μονοξείδιο του αζώτου',
 };
 
 // Why each gas leaves, for the full explanation.
@@ -39,8 +61,15 @@ const NOBLE = { Cu: 'Ο χαλκός', Ag: 'Ο άργυρος' };
 /** The acid-base indicators, as a sentence names them. */
 const INDICATOR = { ph: 'η φαινολοφθαλεΐνη', li: 'το ηλιοτρόπιο', bt: 'το μπλε της βρωμοθυμόλης', mo: 'η ηλιανθίνη' };
 const METAL_NAME = {
-  Na: 'Το νάτριο', Ca: 'Το ασβέστιο', Mg: 'Το μαγνήσιο', Al: 'Το αργίλιο', Zn: 'Ο ψευδάργυρος',
-  Fe: 'Ο σίδηρος', Pb: 'Ο μόλυβδος', Cu: 'Ο χαλκός', Ag: 'Ο άργυρος',
+  Na: 'Το νάτριο',
+  Ca: 'Το ασβέστιο',
+  Mg: 'Το μαγνήσιο',
+  Al: 'Το αργίλιο',
+  Zn: 'Ο ψευδάργυρος',
+  Fe: 'Ο σίδηρος',
+  Pb: 'Ο μόλυβδος',
+  Cu: 'Ο χαλκός',
+  Ag: 'Ο άργυρος',
 };
 
 export const TXT = {
@@ -53,8 +82,10 @@ export const TXT = {
   limit: 'Όριο της μηχανής: ',
   hot: 'Εξώθερμη μεταβολή: η θερμοκρασία ανέβηκε κατά ',
   cold: 'Ενδόθερμη μεταβολή: η θερμοκρασία έπεσε κατά ',
-  hotHidden: 'Εξώθερμη μεταβολή: η αντίδραση ελευθέρωσε θερμότητα που μόνη της θα ανέβαζε τη θερμοκρασία κατά {x} °C, αλλά η ανάμειξη με το κρυότερο υγρό τη συγκράτησε.',
-  coldHidden: 'Ενδόθερμη μεταβολή: η αντίδραση απορρόφησε θερμότητα που μόνη της θα κατέβαζε τη θερμοκρασία κατά {x} °C, αλλά η ανάμειξη με το θερμότερο υγρό τη συγκράτησε.',
+  hotHidden:
+    'Εξώθερμη μεταβολή: η αντίδραση ελευθέρωσε θερμότητα που μόνη της θα ανέβαζε τη θερμοκρασία κατά {x} °C, αλλά η ανάμειξη με το κρυότερο υγρό τη συγκράτησε.',
+  coldHidden:
+    'Ενδόθερμη μεταβολή: η αντίδραση απορρόφησε θερμότητα που μόνη της θα κατέβαζε τη θερμοκρασία κατά {x} °C, αλλά η ανάμειξη με το θερμότερο υγρό τη συγκράτησε.',
   boil: 'Το διάλυμα βράζει. Η εξάτμιση νερού δεν υπολογίζεται.',
   na: 'Το νάτριο με νερό αντιδρά πολύ βίαια και το υδρογόνο μπορεί να αναφλεγεί.',
   so2: 'Το SO₂ είναι τοξικό και πνιγηρό.',
@@ -107,10 +138,14 @@ function asWritten(V, id, side) {
 
 function redoxTexts(V, e, st, deep) {
   const H = V.HALF || {};
-  const ho = H[e.o], hr = H[e.r];
-  const L = (e.eq && e.eq.L) || null, R = (e.eq && e.eq.R) || null;
-  const oOx = ho ? asWritten(V, main(ho.ox), L) : null, oRed = ho ? asWritten(V, main(ho.red), R) : null;
-  const rOx = hr ? asWritten(V, main(hr.ox), R) : null, rRed = hr ? asWritten(V, main(hr.red), L) : null;
+  const ho = H[e.o],
+    hr = H[e.r];
+  const L = (e.eq && e.eq.L) || null,
+    R = (e.eq && e.eq.R) || null;
+  const oOx = ho ? asWritten(V, main(ho.ox), L) : null,
+    oRed = ho ? asWritten(V, main(ho.red), R) : null;
+  const rOx = hr ? asWritten(V, main(hr.ox), R) : null,
+    rRed = hr ? asWritten(V, main(hr.red), L) : null;
   const f = (id) => (id ? sf(V, id) : 'H₂O');
   const metalR = rRed && rRed.startsWith('@') ? rRed.slice(1) : null;
   const metalO = oRed && oRed.startsWith('@') ? oRed.slice(1) : null;
@@ -129,24 +164,31 @@ function redoxTexts(V, e, st, deep) {
   }
   let why;
   if (e.o === 'P' && e.r === 'O2') {
-    why = deep >= 2
-      ? `Το H₂O₂ είναι ταυτόχρονα οξειδωτικό (E° = ${num(e.Eo, 2)} V) και αναγωγικό (E° = ${num(e.Er, 2)} V): ένα μόριο παίρνει ηλεκτρόνια από ένα άλλο.`
-      : 'Το H₂O₂ οξειδώνει και ανάγει τον εαυτό του.';
+    why =
+      deep >= 2
+        ? `Το H₂O₂ είναι ταυτόχρονα οξειδωτικό (E° = ${num(e.Eo, 2)} V) και αναγωγικό (E° = ${num(e.Er, 2)} V): ένα μόριο παίρνει ηλεκτρόνια από ένα άλλο.`
+        : 'Το H₂O₂ οξειδώνει και ανάγει τον εαυτό του.';
     if (e.cat) why += ` Καταλύτης είναι το ${V.fmt(e.cat)}.`;
   } else if (deep >= 2) {
     if (waterReacts && metalR) {
-      why = 'Το νερό τραβά ηλεκτρόνια πιο δυνατά: E° = −0,83 V σε βασικό διάλυμα, έναντι ' +
+      why =
+        'Το νερό τραβά ηλεκτρόνια πιο δυνατά: E° = −0,83 V σε βασικό διάλυμα, έναντι ' +
         `${num(e.Er, 2)} V για το ${f(rOx)}/${f(rRed)}.`;
     } else {
-      why = `Το ζεύγος ${f(oOx)}/${f(oRed)} (E° = ${num(e.Eo, 2)} V) έχει μεγαλύτερο δυναμικό από το ${f(rOx)}/${f(rRed)} ` +
+      why =
+        `Το ζεύγος ${f(oOx)}/${f(oRed)} (E° = ${num(e.Eo, 2)} V) έχει μεγαλύτερο δυναμικό από το ${f(rOx)}/${f(rRed)} ` +
         `(E° = ${num(e.Er, 2)} V): το οξειδωτικό παίρνει ηλεκτρόνια από το αναγωγικό.`;
     }
     if (e.cat) why += ` Καταλύτης είναι το ${V.fmt(e.cat)}.`;
   } else {
-    why = waterReacts && metalR ? 'Το μέταλλο είναι πολύ δραστικό: δίνει ηλεκτρόνια ακόμη και στο νερό.'
-      : metalR && e.o === 'H' ? 'Το μέταλλο είναι δραστικότερο από το υδρογόνο.'
-        : metalR && metalO ? 'Το δραστικότερο μέταλλο δίνει ηλεκτρόνια στα ιόντα του λιγότερο δραστικού.'
-          : 'Μεταφέρονται ηλεκτρόνια από το αναγωγικό στο οξειδωτικό.';
+    why =
+      waterReacts && metalR
+        ? 'Το μέταλλο είναι πολύ δραστικό: δίνει ηλεκτρόνια ακόμη και στο νερό.'
+        : metalR && e.o === 'H'
+          ? 'Το μέταλλο είναι δραστικότερο από το υδρογόνο.'
+          : metalR && metalO
+            ? 'Το δραστικότερο μέταλλο δίνει ηλεκτρόνια στα ιόντα του λιγότερο δραστικού.'
+            : 'Μεταφέρονται ηλεκτρόνια από το αναγωγικό στο οξειδωτικό.';
     if (e.cat) why += ` Καταλύτης: ${V.fmt(e.cat)}.`;
   }
   return [what, why];
@@ -157,7 +199,12 @@ export function explain(V, e, st, deep, hydronium = false) {
   const full = deep >= 2;
   switch (e.type) {
     case 'raw':
-      return [`Το ${V.fmt(e.f)} διαλύεται στο νερό.`, full ? 'Το στερεό διίσταται στα ιόντα του, που σκορπίζουν ανάμεσα στα μόρια του νερού.' : 'Το στερεό χωρίζεται σε ιόντα.'];
+      return [
+        `Το ${V.fmt(e.f)} διαλύεται στο νερό.`,
+        full
+          ? 'Το στερεό διίσταται στα ιόντα του, που σκορπίζουν ανάμεσα στα μόρια του νερού.'
+          : 'Το στερεό χωρίζεται σε ιόντα.',
+      ];
     case 'ppt': {
       const sp = V.SP[e.id] || {};
       const cn = sp.cname || 'λευκό';
@@ -165,20 +212,31 @@ export function explain(V, e, st, deep, hydronium = false) {
       const mol = st && st.eq && st.eq.s ? st.eq.s[e.id] : 0;
       if (full && mol > 0 && sp.M) what += ` (${grams(mol * sp.M)})`;
       what += '.';
-      const why = full && Number.isFinite(sp.lk)
-        ? `Το ${sf(V, e.id)} είναι δυσδιάλυτο (Ksp = ${sci(10 ** logKsp(sp))} στους 25 °C): τα ιόντα του ξεπερνούν το γινόμενο διαλυτότητας και ενώνονται σε στερεό.`
-        : `Το ${sf(V, e.id)} δεν διαλύεται στο νερό, γι’ αυτό καθιζάνει.`;
+      const why =
+        full && Number.isFinite(sp.lk)
+          ? `Το ${sf(V, e.id)} είναι δυσδιάλυτο (Ksp = ${sci(10 ** logKsp(sp))} στους 25 °C): τα ιόντα του ξεπερνούν το γινόμενο διαλυτότητας και ενώνονται σε στερεό.`
+          : `Το ${sf(V, e.id)} δεν διαλύεται στο νερό, γι’ αυτό καθιζάνει.`;
       return [what, why];
     }
     case 'gas': {
       const n = GAS[e.id] || sf(V, e.id);
       const what = `Βγαίνει αέριο: ${n} (${sf(V, e.id)}).`;
-      return [what, full ? (GAS_WHY[e.id] || 'Το αέριο ξεπερνά τη διαλυτότητά του και φεύγει.') : 'Το αέριο δεν χωρά στο διάλυμα και φεύγει.'];
+      return [
+        what,
+        full
+          ? GAS_WHY[e.id] || 'Το αέριο ξεπερνά τη διαλυτότητά του και φεύγει.'
+          : 'Το αέριο δεν χωρά στο διάλυμα και φεύγει.',
+      ];
     }
     case 'cplx':
       // An equation that takes the complex apart (its ammonia to ammonium) is no complex forming.
       if (e.eq && e.eq.L && e.id in e.eq.L) {
-        return [`Το σύμπλοκο ιόν ${sf(V, e.id)} διασπάται.`, full ? 'Τα ιόντα που το δένουν δεσμεύονται αλλού, οπότε το μεταλλικό ιόν ελευθερώνεται.' : 'Το σύμπλοκο χαλάει.'];
+        return [
+          `Το σύμπλοκο ιόν ${sf(V, e.id)} διασπάται.`,
+          full
+            ? 'Τα ιόντα που το δένουν δεσμεύονται αλλού, οπότε το μεταλλικό ιόν ελευθερώνεται.'
+            : 'Το σύμπλοκο χαλάει.',
+        ];
       }
       return [`Σχηματίζεται το σύμπλοκο ιόν ${sf(V, e.id)}.`, CX[e.id] || 'Τα ιόντα δένονται σε ευδιάλυτο σύμπλοκο.'];
     case 'ab': {
@@ -195,8 +253,12 @@ export function explain(V, e, st, deep, hydronium = false) {
     default: {
       // Dissolving solids and the dichromate/chromate shift carry the engine's own tags; tell them by shape.
       if (e.id === 'CrO4' && e.eq && e.eq.L && 'Cr2O7' in e.eq.L) {
-        return ['Τα πορτοκαλί διχρωμικά γίνονται κίτρινα χρωμικά.',
-          full ? 'Σε βασικό διάλυμα η ισορροπία Cr₂O₇²⁻ + H₂O ⇌ 2CrO₄²⁻ + 2H⁺ πάει προς τα δεξιά: οι βάσεις παίρνουν τα H⁺.' : 'Στη βάση τα διχρωμικά γίνονται χρωμικά.'];
+        return [
+          'Τα πορτοκαλί διχρωμικά γίνονται κίτρινα χρωμικά.',
+          full
+            ? 'Σε βασικό διάλυμα η ισορροπία Cr₂O₇²⁻ + H₂O ⇌ 2CrO₄²⁻ + 2H⁺ πάει προς τα δεξιά: οι βάσεις παίρνουν τα H⁺.'
+            : 'Στη βάση τα διχρωμικά γίνονται χρωμικά.',
+        ];
       }
       if (e.id && V.SP[e.id] && V.SP[e.id].kind === 's') return dissolve(V, e, full);
       return ['Αντίδραση.', ''];
@@ -214,16 +276,35 @@ function dissolve(V, e, full) {
     const ns = V.SP[newSolid];
     const to = `${ns.cname ? ns.cname + ' ' : ''}${sf(V, newSolid)}`;
     const heat = newSolid === 'CuO';
-    return [`Το ίζημα ${f} μετατρέπεται σε ${to}.`,
-      heat ? (full ? 'Με τη θέρμανση το υδροξείδιο του χαλκού χάνει νερό και γίνεται οξείδιο του χαλκού(II).' : 'Με τη θέρμανση χάνει νερό.')
-        : full ? `Το ${sf(V, newSolid)} είναι πιο δυσδιάλυτο από το ${f}, οπότε τα ιόντα περνούν σε αυτό.` : 'Γίνεται άλλο, πιο δυσδιάλυτο στερεό.'];
+    return [
+      `Το ίζημα ${f} μετατρέπεται σε ${to}.`,
+      heat
+        ? full
+          ? 'Με τη θέρμανση το υδροξείδιο του χαλκού χάνει νερό και γίνεται οξείδιο του χαλκού(II).'
+          : 'Με τη θέρμανση χάνει νερό.'
+        : full
+          ? `Το ${sf(V, newSolid)} είναι πιο δυσδιάλυτο από το ${f}, οπότε τα ιόντα περνούν σε αυτό.`
+          : 'Γίνεται άλλο, πιο δυσδιάλυτο στερεό.',
+    ];
   }
   const what = `Το ίζημα ${f} διαλύεται${e.left > 1e-8 ? ' εν μέρει' : ''}${cx ? ` και σχηματίζεται το σύμπλοκο ιόν ${sf(V, cx)}` : ''}.`;
   let why;
-  if ('H' in L || 'H3O' in L) why = full ? `Τα H⁺ του οξέος δεσμεύουν τα ανιόντα του ${f} (σε νερό ή ασθενές οξύ), οπότε το στερεό διαλύεται.` : 'Το οξύ το διαλύει.';
-  else if ('NH3' in L) why = full ? `Η αμμωνία δένει το μεταλλικό ιόν σε σύμπλοκο και το ${f} διαλύεται.` : 'Η αμμωνία σχηματίζει σύμπλοκο και το διαλύει.';
-  else if ('OH' in L) why = full ? `Το ${f} είναι επαμφοτερίζον: με περίσσεια OH⁻ γίνεται ευδιάλυτο σύμπλοκο ανιόν.` : 'Η περίσσεια βάσης το διαλύει.';
-  else why = full ? 'Με περισσότερο νερό ή λιγότερα κοινά ιόντα, το γινόμενο των ιόντων πέφτει κάτω από το Ksp.' : 'Το διάλυμα το διαλύει.';
+  if ('H' in L || 'H3O' in L)
+    why = full
+      ? `Τα H⁺ του οξέος δεσμεύουν τα ανιόντα του ${f} (σε νερό ή ασθενές οξύ), οπότε το στερεό διαλύεται.`
+      : 'Το οξύ το διαλύει.';
+  else if ('NH3' in L)
+    why = full
+      ? `Η αμμωνία δένει το μεταλλικό ιόν σε σύμπλοκο και το ${f} διαλύεται.`
+      : 'Η αμμωνία σχηματίζει σύμπλοκο και το διαλύει.';
+  else if ('OH' in L)
+    why = full
+      ? `Το ${f} είναι επαμφοτερίζον: με περίσσεια OH⁻ γίνεται ευδιάλυτο σύμπλοκο ανιόν.`
+      : 'Η περίσσεια βάσης το διαλύει.';
+  else
+    why = full
+      ? 'Με περισσότερο νερό ή λιγότερα κοινά ιόντα, το γινόμενο των ιόντων πέφτει κάτω από το Ksp.'
+      : 'Το διάλυμα το διαλύει.';
   return [what, why];
 }
 
@@ -275,7 +356,9 @@ function metalIons(V, st) {
   const aq = (st.eq && st.eq.aq) || {};
   return Object.keys(aq).some((id) => {
     const sp = V.SP[id];
-    return sp && sp.q > 0 && aq[id] > 1e-7 && Object.keys(sp.el || {}).some((e) => !['H', 'N', 'O', 'C', 'S'].includes(e));
+    return (
+      sp && sp.q > 0 && aq[id] > 1e-7 && Object.keys(sp.el || {}).some((e) => !['H', 'N', 'O', 'C', 'S'].includes(e))
+    );
   });
 }
 
@@ -288,7 +371,8 @@ export function indicatorChange(before, st, deep) {
   for (const id of Object.keys(INDICATOR)) {
     const drops = (st.ind || {})[id];
     if (!(drops > 0) || !((before.ind || {})[id] > 0)) continue;
-    const word = (/** @type {any} */ b) => Ident.hue({ V: b.V, ind: { [id]: drops }, eq: { aq: {}, s: {}, pH: b.eq.pH } });
+    const word = (/** @type {any} */ b) =>
+      Ident.hue({ V: b.V, ind: { [id]: drops }, eq: { aq: {}, s: {}, pH: b.eq.pH } });
     const w0 = word(before);
     const w1 = word(st);
     if (w0 === w1) continue;
@@ -311,19 +395,25 @@ function quiet(V, ctx) {
   if (r && r.inn && r.inn.startsWith('@')) {
     const m = r.inn.slice(1);
     if (NOBLE[m]) {
-      return `${NOBLE[m]} δεν αντιδρά: είναι λιγότερο δραστικός από το υδρογόνο` +
-        (metalIons(V, st) ? ' και από τα μεταλλικά ιόντα του διαλύματος.' : '.');
+      return (
+        `${NOBLE[m]} δεν αντιδρά: είναι λιγότερο δραστικός από το υδρογόνο` +
+        (metalIons(V, st) ? ' και από τα μεταλλικά ιόντα του διαλύματος.' : '.')
+      );
     }
-    if (m === 'Al') return 'Το αργίλιο καλύπτεται από ένα λεπτό, συμπαγές στρώμα οξειδίου που το προστατεύει: δεν φαίνεται αντίδραση.';
-    if (pH > 5 && pH < 9) return `${METAL_NAME[m] || m} αντιδρά με το νερό τόσο αργά που σε ουδέτερο διάλυμα δεν φαίνεται τίποτα.`;
+    if (m === 'Al')
+      return 'Το αργίλιο καλύπτεται από ένα λεπτό, συμπαγές στρώμα οξειδίου που το προστατεύει: δεν φαίνεται αντίδραση.';
+    if (pH > 5 && pH < 9)
+      return `${METAL_NAME[m] || m} αντιδρά με το νερό τόσο αργά που σε ουδέτερο διάλυμα δεν φαίνεται τίποτα.`;
     return `${METAL_NAME[m] || m} δεν βρίσκει εδώ κάτι να αναγάγει.`;
   }
-  const onlyWater = !Object.keys(st.T || {}).some((k) => k !== 'H' && st.T[k] > 1e-9) && Math.abs((st.T || {}).H || 0) < 1e-9;
+  const onlyWater =
+    !Object.keys(st.T || {}).some((k) => k !== 'H' && st.T[k] > 1e-9) && Math.abs((st.T || {}).H || 0) < 1e-9;
   if (onlyWater && !Object.keys(st.in || {}).length) return TXT.water;
   if (r && r.id === 'water' && before && before.V > 0) return TXT.dilution;
   if (before && !(before.V > 0) && !Object.keys(before.in || {}).length) return TXT.first;
   // A solid that stays a solid: nothing dissolved, so saying the ions stay dissolved would be wrong.
-  if (r && r.kind === 's' && r.f && Object.keys((st.eq && st.eq.s) || {}).some((id) => V.SP[id] && V.SP[id].f === r.f)) return TXT.insoluble;
+  if (r && r.kind === 's' && r.f && Object.keys((st.eq && st.eq.s) || {}).some((id) => V.SP[id] && V.SP[id].f === r.f))
+    return TXT.insoluble;
   return TXT.none;
 }
 
@@ -340,15 +430,20 @@ export function buildEntry(V, o) {
   const rep = res.rep;
   const deep = cfg.deep ?? 0;
   const entry = { title: o.title, ev: [], notes: [], bad: [], txt: '', lz: null, fresh: true };
-  if (res.dry) { entry.txt = TXT.dry; return entry; }
+  if (res.dry) {
+    entry.txt = TXT.dry;
+    return entry;
+  }
   if (!rep) {
-    if (o.r && o.r.kind === 'i') entry.txt = st.V > 0 ? 'Ο δείκτης ανακατεύεται με το διάλυμα.' : 'Ο δείκτης περιμένει κάποιο υγρό στο ποτήρι.';
+    if (o.r && o.r.kind === 'i')
+      entry.txt = st.V > 0 ? 'Ο δείκτης ανακατεύεται με το διάλυμα.' : 'Ο δείκτης περιμένει κάποιο υγρό στο ποτήρι.';
     return entry;
   }
   for (const e of rep.ev || []) {
     const row = eventRow(V, e, st, cfg, o.grade);
     // Marble from the shelf is no precipitate, whatever becomes of it.
-    if (o.poured && e.id && V.SP[e.id] && o.poured.has(V.SP[e.id].f)) row[1] = row[1].replace(/^Το ίζημα /, 'Το στερεό ');
+    if (o.poured && e.id && V.SP[e.id] && o.poured.has(V.SP[e.id].f))
+      row[1] = row[1].replace(/^Το ίζημα /, 'Το στερεό ');
     // The engine may report one reaction as two events (a solid dissolving, a complex forming): write it once.
     if (row[0] && entry.ev.some((r) => r[0] === row[0])) continue;
     entry.ev.push(row);
@@ -356,7 +451,8 @@ export function buildEntry(V, o) {
   const ind = indicatorChange(o.before, st, deep);
   if (!entry.ev.length && !o.heat) entry.txt = ind || quiet(V, { r: o.r, before: o.before, st });
   else if (ind) entry.notes.push(ind);
-  if (o.heat && !entry.ev.length) entry.txt = o.cool ? 'Το διάλυμα κρύωσε· καμία αντίδραση.' : 'Το διάλυμα ζεστάθηκε· καμία αντίδραση.';
+  if (o.heat && !entry.ev.length)
+    entry.txt = o.cool ? 'Το διάλυμα κρύωσε· καμία αντίδραση.' : 'Το διάλυμα ζεστάθηκε· καμία αντίδραση.';
 
   // Heat of the change, told in the thermometer's own tenths: mixing with a liquid at another
   // temperature can hide part of the reaction's heat, and then the note says so instead of a rise or
@@ -364,14 +460,17 @@ export function buildEntry(V, o) {
   if (Math.abs(rep.dT || 0) > 0.4) {
     const tenths = (/** @type {number} */ t) => Math.round(t * 10);
     const seen = (tenths(st.t) - tenths(o.before?.t ?? 25)) / 10;
-    if (Math.sign(seen) === Math.sign(rep.dT)) entry.notes.push((rep.dT > 0 ? TXT.hot : TXT.cold) + num(Math.abs(seen), 1) + ' °C.');
+    if (Math.sign(seen) === Math.sign(rep.dT))
+      entry.notes.push((rep.dT > 0 ? TXT.hot : TXT.cold) + num(Math.abs(seen), 1) + ' °C.');
     else entry.notes.push((rep.dT > 0 ? TXT.hotHidden : TXT.coldHidden).replace('{x}', num(Math.abs(rep.dT), 1)));
   }
   // Neutral is pH 7 only at 25 °C
   if (cfg.pH && st.eq && Math.abs(st.t - 25) >= 3) {
     const half = pKw(V, st.t) / 2;
     if (Math.abs(st.eq.pH - half) < 0.06 && Math.abs(half - 7) > 0.04) {
-      entry.notes.push(`Στους ${num(st.t, 1)} °C το ουδέτερο διάλυμα έχει pH ${num(half, 2)}, όχι 7: η ιοντική ισορροπία του νερού αλλάζει με τη θερμοκρασία.`);
+      entry.notes.push(
+        `Στους ${num(st.t, 1)} °C το ουδέτερο διάλυμα έχει pH ${num(half, 2)}, όχι 7: η ιοντική ισορροπία του νερού αλλάζει με τη θερμοκρασία.`,
+      );
     }
   }
   if (!o.heat && st.t >= 99.9) entry.notes.push(TXT.boil);
@@ -396,7 +495,12 @@ export function safety(V, o, st, rep) {
   if ((gas['!H2'] || 0) > 1e-4) bad.push(TXT.h2);
   const aq = (st.eq && st.eq.aq) || {};
   if ((st.T.Ag || 0) > 1e-9 && (st.T.NH3 || 0) > 1e-9 && (aq.AgN2 || 0) > 1e-4) bad.push(TXT.agn);
-  if ((st.T.Pb || 0) > 1e-9 || Object.keys((st.eq && st.eq.s) || {}).some((k) => /Pb/.test(k)) || (st.in || {})['@Pb'] > 0) bad.push(TXT.pb);
+  if (
+    (st.T.Pb || 0) > 1e-9 ||
+    Object.keys((st.eq && st.eq.s) || {}).some((k) => /Pb/.test(k)) ||
+    (st.in || {})['@Pb'] > 0
+  )
+    bad.push(TXT.pb);
   if ((st.T.CrO4 || 0) > 1e-9) bad.push(TXT.cr);
   return bad;
 }

@@ -23,11 +23,16 @@ export function equiv(pts) {
       }
       return lo;
     };
-    const L = side(-1), R = side(1);
+    const L = side(-1),
+      R = side(1);
     if (!(Number.isFinite(L) && Number.isFinite(R) && p.s > 2.2 * L && p.s > 2.2 * R)) continue;
-    let w = 0, sum = 0;
+    let w = 0,
+      sum = 0;
     for (const q of sl) {
-      if (Math.abs(q.m - p.m) <= 0.6 && q.s > p.s / 2) { w += q.s; sum += q.s * q.m; }
+      if (Math.abs(q.m - p.m) <= 0.6 && q.s > p.s / 2) {
+        w += q.s;
+        sum += q.s * q.m;
+      }
     }
     const at = sum / w;
     if (out.length && Math.abs(at - out[out.length - 1]) < 1.5) continue;

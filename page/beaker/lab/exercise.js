@@ -13,7 +13,8 @@ export const EXS = [
 /** mL of sample in the beaker. */
 export const EXV = 20;
 /** mL of water added to the sample, and indicator drops. */
-export const EXW = 30, EXD = 3;
+export const EXW = 30,
+  EXD = 3;
 
 /**
  * A new titration exercise.

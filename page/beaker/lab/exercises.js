@@ -94,13 +94,29 @@ export function createExercises(b, o, k) {
   // The equations behind the right answer: the tests the student did, replayed on fresh samples, so
   // that no reaction of a reagent never poured is listed.
   function ionEquations(kind, p, ion, used) {
-    if (!used.length) return ['Δεν έκανες καμία δοκιμή: ρίξε στο δείγμα τα αντιδραστήρια των δοκιμών για να δεις τις αντιδράσεις του.'];
+    if (!used.length)
+      return ['Δεν έκανες καμία δοκιμή: ρίξε στο δείγμα τα αντιδραστήρια των δοκιμών για να δεις τις αντιδράσεις του.'];
     const out = [];
     const seen = new Set();
     // One reaction once: two events may word it with its terms in another order.
-    const key = (t) => t.split(' → ').map((side) => side.split(' + ').sort().join(' + ')).join(' → ');
-    const add = (t) => { if (t && !seen.has(key(t)) && out.length < 6) { seen.add(key(t)); out.push(t); } };
-    const ids = [...new Set(o.I.tests(kind, p, ion).map((t) => t.id).filter((id) => id && used.includes(id)))];
+    const key = (t) =>
+      t
+        .split(' → ')
+        .map((side) => side.split(' + ').sort().join(' + '))
+        .join(' → ');
+    const add = (t) => {
+      if (t && !seen.has(key(t)) && out.length < 6) {
+        seen.add(key(t));
+        out.push(t);
+      }
+    };
+    const ids = [
+      ...new Set(
+        o.I.tests(kind, p, ion)
+          .map((t) => t.id)
+          .filter((id) => id && used.includes(id)),
+      ),
+    ];
     for (const id of ids) {
       const r = V.SHELF.find((x) => x.id === id);
       if (!r) continue;
@@ -121,7 +137,8 @@ export function createExercises(b, o, k) {
       }
     }
     if (ion === 'NH4' && used.includes('naoh') && used.includes('heat')) add('NH₄⁺ + OH⁻ → NH₃↑ + H₂O (με θέρμανση)');
-    if (!out.length) out.push('Δεν δίνει ίζημα ή αέριο με κανένα από τα αντιδραστήρια. Τα νιτρικά άλατα είναι όλα ευδιάλυτα.');
+    if (!out.length)
+      out.push('Δεν δίνει ίζημα ή αέριο με κανένα από τα αντιδραστήρια. Τα νιτρικά άλατα είναι όλα ευδιάλυτα.');
     return out;
   }
 

@@ -1,6 +1,6 @@
 // Number texts of the beaker bench: decimal comma, the true minus sign, no trailing zeros.
 
-const SUP = { '0': '⁰', '1': '¹', '2': '²', '3': '³', '4': '⁴', '5': '⁵', '6': '⁶', '7': '⁷', '8': '⁸', '9': '⁹', '-': '⁻' };
+const SUP = { 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹', '-': '⁻' };
 
 /** Superscript form of an integer exponent ("−5" → "⁻⁵"). */
 export function sup(n) {
@@ -43,7 +43,10 @@ export function sci(x) {
   let n = Math.floor(Math.log10(x));
   let m = x / 10 ** n;
   // 9.96·10⁻⁵ would round its mantissa to "10": carry into the exponent instead.
-  if (Math.round(m * 10) >= 100) { n += 1; m = x / 10 ** n; }
+  if (Math.round(m * 10) >= 100) {
+    n += 1;
+    m = x / 10 ** n;
+  }
   return num(m, 1) + '·10' + sup(n);
 }
 
@@ -62,7 +65,11 @@ export function grams(g) {
  * @param {string} text
  */
 export function readNum(text) {
-  const t = String(text ?? '').trim().replace(/\s+/g, '').replace(',', '.').replace('−', '-');
+  const t = String(text ?? '')
+    .trim()
+    .replace(/\s+/g, '')
+    .replace(',', '.')
+    .replace('−', '-');
   if (!/^-?(\d+\.?\d*|\.\d+)$/.test(t)) return NaN;
   return Number(t);
 }

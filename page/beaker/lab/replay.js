@@ -54,7 +54,10 @@ export function createReplay(b, o, k) {
   /** Runs a suggested experiment: its pours in order, each through the bench's pour. */
   function runIdea(steps) {
     for (const [id, a] of steps) {
-      if (id === 't') { k.heatTo(a); continue; }
+      if (id === 't') {
+        k.heatTo(a);
+        continue;
+      }
       const r = reagOf(id);
       if (!r || !k.pour(r, a)) return false;
     }

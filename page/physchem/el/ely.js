@@ -5,9 +5,17 @@ import { Vintrix } from '../../beaker/vintrix.js';
 import { num, duration, mass, ARTICLE, cap, PRODUCT } from './texts.js';
 import { svg, eqHtml, rgb } from './svg.js';
 
-export const ANODES = [['C', 'Γραφίτης (C)'], ['Cu', 'Χαλκός (Cu)'], ['Ag', 'Άργυρος (Ag)']];
+export const ANODES = [
+  ['C', 'Γραφίτης (C)'],
+  ['Cu', 'Χαλκός (Cu)'],
+  ['Ag', 'Άργυρος (Ag)'],
+];
 export const VOLTS = [1.5, 3, 4.5, 9];
-export const RUNS = [[60, '1 λεπτό'], [600, '10 λεπτά'], [3600, '1 ώρα']];
+export const RUNS = [
+  [60, '1 λεπτό'],
+  [600, '10 λεπτά'],
+  [3600, '1 ώρα'],
+];
 /** A current below this, A, is no current. */
 export const FLOWS = 0.0001;
 
@@ -90,15 +98,22 @@ function picture(Y, cur, flows) {
   const CX = 140;
   const AX = 260;
   parts.push('<rect class="el-bat" x="160" y="12" width="80" height="32" rx="5"/>');
-  parts.push('<text class="el-batt" x="174" y="34" text-anchor="middle">−</text><text class="el-batt" x="226" y="34" text-anchor="middle">+</text>');
+  parts.push(
+    '<text class="el-batt" x="174" y="34" text-anchor="middle">−</text><text class="el-batt" x="226" y="34" text-anchor="middle">+</text>',
+  );
   parts.push(`<text class="el-batt" x="200" y="34" text-anchor="middle">${num(Y.U, 1)} V</text>`);
   parts.push(`<path class="${flows ? 'el-wire el-on' : 'el-wire el-off'}" d="M160 28 H${CX} V70 M240 28 H${AX} V70"/>`);
   parts.push(`<rect class="el-liq" x="72" y="128" width="256" height="140" fill="${rgb(Vintrix.color(Y.st))}"/>`);
   const solid = Object.keys((Y.st.eq && Y.st.eq.s) || {})[0];
-  if (solid) parts.push(`<ellipse class="el-solid" cx="200" cy="262" rx="100" ry="6" fill="${Vintrix.SP[solid].col || '#eee'}"/>`);
+  if (solid)
+    parts.push(
+      `<ellipse class="el-solid" cx="200" cy="262" rx="100" ry="6" fill="${Vintrix.SP[solid].col || '#eee'}"/>`,
+    );
   if (Y.ind && flows) {
-    if (cur.c.k === 'H2') parts.push(`<ellipse class="el-glow" cx="${CX}" cy="190" rx="40" ry="58" fill="${BASE_GLOW}"/>`);
-    if (cur.a.k === 'O2') parts.push(`<ellipse class="el-glow" cx="${AX}" cy="190" rx="40" ry="58" fill="${ACID_GLOW}"/>`);
+    if (cur.c.k === 'H2')
+      parts.push(`<ellipse class="el-glow" cx="${CX}" cy="190" rx="40" ry="58" fill="${BASE_GLOW}"/>`);
+    if (cur.a.k === 'O2')
+      parts.push(`<ellipse class="el-glow" cx="${AX}" cy="190" rx="40" ry="58" fill="${ACID_GLOW}"/>`);
   }
   parts.push('<path class="el-glass" d="M70 110 V270 H330 V110"/>');
   // Cathode: graphite, with what has plated on its wet part.
@@ -106,7 +121,9 @@ function picture(Y, cur, flows) {
   const layer = dep.g > 0 ? Math.min(16, 4 + 6 * dep.g) : 0;
   parts.push(`<rect class="el-rod" x="${CX - 11}" y="70" width="22" height="170" rx="2" fill="${GRAPHITE}"/>`);
   if (layer) {
-    parts.push(`<rect class="el-dep" x="${CX - 11 - layer / 2}" y="138" width="${22 + layer}" height="104" rx="4" fill="${Vintrix.SP[dep.last].col}"/>`);
+    parts.push(
+      `<rect class="el-dep" x="${CX - 11 - layer / 2}" y="138" width="${22 + layer}" height="104" rx="4" fill="${Vintrix.SP[dep.last].col}"/>`,
+    );
   }
   const lost = (Y.out['-@' + Y.an] || 0) * (Y.an === 'C' ? 0 : Vintrix.SP['@' + Y.an].M);
   const aw = Math.max(8, 22 - 5 * lost);
@@ -131,7 +148,9 @@ function cathodeWhy(st, k, pH) {
       const metals = active.length > 1 ? 'δραστικών μετάλλων' : 'δραστικού μετάλλου';
       return `Τα ιόντα ${ions} είναι ιόντα ${metals} και δεν ανάγονται σε υδατικό διάλυμα: στην κάθοδο ελευθερώνεται υδρογόνο.`;
     }
-    return pH < 5 ? 'Στην κάθοδο ανάγονται τα H⁺.' : 'Στην κάθοδο ανάγεται το ίδιο το νερό: δίνει υδρογόνο και ιόντα OH⁻.';
+    return pH < 5
+      ? 'Στην κάθοδο ανάγονται τα H⁺.'
+      : 'Στην κάθοδο ανάγεται το ίδιο το νερό: δίνει υδρογόνο και ιόντα OH⁻.';
   }
   if (k === 'Zn') {
     return 'Ο ψευδάργυρος είναι δραστικότερος από το υδρογόνο, αλλά πάνω του το υδρογόνο ελευθερώνεται πολύ δύσκολα (υπέρταση): έτσι στην κάθοδο αποτίθεται ψευδάργυρος.';
@@ -142,19 +161,28 @@ function cathodeWhy(st, k, pH) {
 
 /** Why the anode does what it does. @param {any} st @param {string} k @param {number} pH */
 function anodeWhy(st, k, pH) {
-  if (k[0] === '@') return `${cap(ARTICLE[/** @type {keyof typeof ARTICLE} */ (k.slice(1))][0])} της ανόδου οξειδώνεται ευκολότερα από το νερό, οπότε διαλύεται.`;
+  if (k[0] === '@')
+    return `${cap(ARTICLE[/** @type {keyof typeof ARTICLE} */ (k.slice(1))][0])} της ανόδου οξειδώνεται ευκολότερα από το νερό, οπότε διαλύεται.`;
   if (k === 'O2') {
-    if ((st.T.SO4 || 0) > 2e-6 || (st.T.NO3 || 0) > 2e-6) return 'Τα θειικά και τα νιτρικά δεν οξειδώνονται, οπότε στην άνοδο οξειδώνεται το νερό.';
-    if ((st.T.Cl || 0) > 1e-6) return 'Τα χλωριούχα που έμειναν είναι πολύ αραιά για να οξειδωθούν: στην άνοδο οξειδώνεται πια το νερό και βγαίνει οξυγόνο.';
-    return pH > 9 ? 'Στην άνοδο οξειδώνονται τα ιόντα OH⁻ και βγαίνει οξυγόνο.' : 'Στην άνοδο οξειδώνεται το νερό και βγαίνει οξυγόνο.';
+    if ((st.T.SO4 || 0) > 2e-6 || (st.T.NO3 || 0) > 2e-6)
+      return 'Τα θειικά και τα νιτρικά δεν οξειδώνονται, οπότε στην άνοδο οξειδώνεται το νερό.';
+    if ((st.T.Cl || 0) > 1e-6)
+      return 'Τα χλωριούχα που έμειναν είναι πολύ αραιά για να οξειδωθούν: στην άνοδο οξειδώνεται πια το νερό και βγαίνει οξυγόνο.';
+    return pH > 9
+      ? 'Στην άνοδο οξειδώνονται τα ιόντα OH⁻ και βγαίνει οξυγόνο.'
+      : 'Στην άνοδο οξειδώνεται το νερό και βγαίνει οξυγόνο.';
   }
-  if (k === 'Cl') return 'Τα ιόντα Cl⁻ οξειδώνονται πριν από το νερό, γιατί το οξυγόνο θέλει μεγάλη υπέρταση στον γραφίτη: στην άνοδο βγαίνει χλώριο.';
-  if (k === 'Br') return 'Τα ιόντα Br⁻ οξειδώνονται ευκολότερα από το νερό: σχηματίζεται βρώμιο, που μένει διαλυμένο και βάφει το διάλυμα πορτοκαλί.';
-  if (k === 'I') return 'Τα ιόντα I⁻ οξειδώνονται πολύ εύκολα: σχηματίζεται ιώδιο, που μένει διαλυμένο και βάφει το διάλυμα καφέ.';
+  if (k === 'Cl')
+    return 'Τα ιόντα Cl⁻ οξειδώνονται πριν από το νερό, γιατί το οξυγόνο θέλει μεγάλη υπέρταση στον γραφίτη: στην άνοδο βγαίνει χλώριο.';
+  if (k === 'Br')
+    return 'Τα ιόντα Br⁻ οξειδώνονται ευκολότερα από το νερό: σχηματίζεται βρώμιο, που μένει διαλυμένο και βάφει το διάλυμα πορτοκαλί.';
+  if (k === 'I')
+    return 'Τα ιόντα I⁻ οξειδώνονται πολύ εύκολα: σχηματίζεται ιώδιο, που μένει διαλυμένο και βάφει το διάλυμα καφέ.';
   return '';
 }
 
-const HYDROGEN_OXYGEN = 'Το υδρογόνο με το οξυγόνο κάνουν εκρηκτικό μείγμα: γι’ αυτό τα δύο αέρια μαζεύονται σε χωριστούς σωλήνες.';
+const HYDROGEN_OXYGEN =
+  'Το υδρογόνο με το οξυγόνο κάνουν εκρηκτικό μείγμα: γι’ αυτό τα δύο αέρια μαζεύονται σε χωριστούς σωλήνες.';
 
 /** The explanation. @param {any} Y @param {any} cur @param {boolean} flows @param {boolean} young */
 function explanation(Y, cur, flows, young) {
@@ -165,20 +193,25 @@ function explanation(Y, cur, flows, young) {
     return `<p>Η μπαταρία των ${num(Y.U, 1)} V <b>δεν φτάνει</b>: για αυτή την ηλεκτρόλυση χρειάζονται πάνω από ${num(cur.Emin, 1)} V.</p>`;
   }
   const eq = Electro.equations(cur);
-  const unchanged = Y.an === 'C'
-    ? 'Ό,τι ανάγεται στην κάθοδο ξαναοξειδώνεται στην άνοδο: συνολικά το διάλυμα μένει ίδιο.'
-    : `${cap(ARTICLE[/** @type {keyof typeof ARTICLE} */ (Y.an)][0])} της ανόδου διαλύεται και αποτίθεται στην κάθοδο: το διάλυμα μένει ίδιο, σαν να μεταφέρεται το μέταλλο από τη μια ράβδο στην άλλη.`;
+  const unchanged =
+    Y.an === 'C'
+      ? 'Ό,τι ανάγεται στην κάθοδο ξαναοξειδώνεται στην άνοδο: συνολικά το διάλυμα μένει ίδιο.'
+      : `${cap(ARTICLE[/** @type {keyof typeof ARTICLE} */ (Y.an)][0])} της ανόδου διαλύεται και αποτίθεται στην κάθοδο: το διάλυμα μένει ίδιο, σαν να μεταφέρεται το μέταλλο από τη μια ράβδο στην άλλη.`;
   const lines = [`<p class="el-eq">${eq.tot ? eqHtml(eq.tot) : unchanged}</p>`];
   const h2o2 = cur.c.k === 'H2' && cur.a.k === 'O2';
   if (young) {
-    lines.push('<p>Το ρεύμα διασπά το νερό: στον αρνητικό πόλο (κάθοδο) βγαίνει υδρογόνο και στον θετικό (άνοδο) οξυγόνο. Το οξύ ή το άλας δεν ξοδεύεται· βοηθά μόνο το νερό να άγει το ρεύμα.</p>');
+    lines.push(
+      '<p>Το ρεύμα διασπά το νερό: στον αρνητικό πόλο (κάθοδο) βγαίνει υδρογόνο και στον θετικό (άνοδο) οξυγόνο. Το οξύ ή το άλας δεν ξοδεύεται· βοηθά μόνο το νερό να άγει το ρεύμα.</p>',
+    );
   } else {
     lines.push(`<p>Στην <b>κάθοδο</b> γίνεται αναγωγή: ${eqHtml(eq.red)}</p>`);
     lines.push(`<p>Στην <b>άνοδο</b> γίνεται οξείδωση: ${eqHtml(eq.ox)}</p>`);
     const why = [cathodeWhy(Y.st, cur.c.k, cur.pH), anodeWhy(Y.st, cur.a.k, cur.pH)].filter(Boolean).join(' ');
     if (why) lines.push(`<p class="el-why">${why}</p>`);
     if (cur.a.k === 'Cl') {
-      lines.push('<p class="el-note">Το χλώριο είναι τοξικό αέριο. Χωρίς διάφραγμα ένα μέρος του αντιδρά με το NaOH και δίνει χλωρίνη. Αυτό δεν υπολογίζεται.</p>');
+      lines.push(
+        '<p class="el-note">Το χλώριο είναι τοξικό αέριο. Χωρίς διάφραγμα ένα μέρος του αντιδρά με το NaOH και δίνει χλωρίνη. Αυτό δεν υπολογίζεται.</p>',
+      );
     }
   }
   if (h2o2) lines.push(`<p class="el-note">${HYDROGEN_OXYGEN}</p>`);
@@ -191,9 +224,15 @@ function results(out) {
   for (const k in out) {
     const n = out[k];
     if (k[0] === '@') rows.push([`${show(k)} στην κάθοδο`, mass(n * Vintrix.SP[k].M)]);
-    else if (k.startsWith('-@')) rows.push([`${show(k.slice(1))} που έφυγε από την άνοδο`, mass(n * Vintrix.SP[k.slice(1)].M)]);
-    else if (k === 'I2' || k === 'Br2') rows.push([`Στο διάλυμα: ${PRODUCT[k]} ${show(k)}`, num(n * 1000, 2) + ' mmol']);
-    else rows.push([`${PRODUCT[/** @type {keyof typeof PRODUCT} */ (k)]} ${Vintrix.fmt(k)}`, num(n * Electro.VM, 0) + ' mL']);
+    else if (k.startsWith('-@'))
+      rows.push([`${show(k.slice(1))} που έφυγε από την άνοδο`, mass(n * Vintrix.SP[k.slice(1)].M)]);
+    else if (k === 'I2' || k === 'Br2')
+      rows.push([`Στο διάλυμα: ${PRODUCT[k]} ${show(k)}`, num(n * 1000, 2) + ' mmol']);
+    else
+      rows.push([
+        `${PRODUCT[/** @type {keyof typeof PRODUCT} */ (k)]} ${Vintrix.fmt(k)}`,
+        num(n * Electro.VM, 0) + ' mL',
+      ]);
   }
   return rows;
 }
@@ -228,16 +267,27 @@ export function mountEly(root, on) {
 export function drawEly(root, Y, allowed) {
   const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (root.querySelector('#' + id));
   const young = !!allowed;
-  const rows = Electro.BATHS.map((b, i) => [b, i]).filter(([b]) => !allowed || allowed.includes(/** @type {any} */ (b)[0]));
-  $('ely-b').innerHTML = rows.map(([b, i]) => {
-    const row = /** @type {any[]} */ (b);
-    const f = Vintrix.fmt(row[2] || Vintrix.SHELF.find((r) => r.id === row[0])?.f || row[0]);
-    const what = row[0] === 'water' ? '<small>καθαρό</small>' : young ? '<small>σε νερό</small>' : `<small>${num(row[1], 2)} M</small>`;
-    return `<button type="button" data-bath="${i}" aria-pressed="${i === Y.i}">${f} ${what}</button>`;
-  }).join('');
+  const rows = Electro.BATHS.map((b, i) => [b, i]).filter(
+    ([b]) => !allowed || allowed.includes(/** @type {any} */ (b)[0]),
+  );
+  $('ely-b').innerHTML = rows
+    .map(([b, i]) => {
+      const row = /** @type {any[]} */ (b);
+      const f = Vintrix.fmt(row[2] || Vintrix.SHELF.find((r) => r.id === row[0])?.f || row[0]);
+      const what =
+        row[0] === 'water'
+          ? '<small>καθαρό</small>'
+          : young
+            ? '<small>σε νερό</small>'
+            : `<small>${num(row[1], 2)} M</small>`;
+      return `<button type="button" data-bath="${i}" aria-pressed="${i === Y.i}">${f} ${what}</button>`;
+    })
+    .join('');
   for (const id of ['ely-al', 'ely-a', 'ely-ul', 'ely-u', 'ely-i']) $(id).hidden = young;
-  for (const b of root.querySelectorAll('[data-an]')) b.setAttribute('aria-pressed', String(/** @type {HTMLElement} */ (b).dataset.an === Y.an));
-  for (const b of root.querySelectorAll('[data-u]')) b.setAttribute('aria-pressed', String(Number(/** @type {HTMLElement} */ (b).dataset.u) === Y.U));
+  for (const b of root.querySelectorAll('[data-an]'))
+    b.setAttribute('aria-pressed', String(/** @type {HTMLElement} */ (b).dataset.an === Y.an));
+  for (const b of root.querySelectorAll('[data-u]'))
+    b.setAttribute('aria-pressed', String(Number(/** @type {HTMLElement} */ (b).dataset.u) === Y.U));
   $('ely-ind').setAttribute('aria-pressed', String(!!Y.ind));
 
   const cur = Electro.current(Y.st, Y.an, Y.U);

@@ -1,7 +1,11 @@
 // Small drawing helpers shared by the two electrochemistry benches.
 
 /** Escapes a text for HTML. @param {unknown} s */
-const esc = (s) => String(s ?? '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' }[c] || c));
+const esc = (s) =>
+  String(s ?? '').replace(
+    /[&<>"']/g,
+    (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c] || c,
+  );
 
 /** An equation for HTML: a coefficient stays on the line of what it counts. @param {string} s */
 export const eqHtml = (s) => esc(s).replace(/(\d) /g, '$1&nbsp;');

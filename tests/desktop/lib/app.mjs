@@ -30,13 +30,16 @@ export async function waitFor(check, { timeout = 15000, interval = 50, what = 'a
     }
     await sleep(interval);
   }
-  throw new Error(`timed out after ${timeout} ms waiting for ${what}` + (last instanceof Error ? `: ${last.message}` : ''));
+  throw new Error(
+    `timed out after ${timeout} ms waiting for ${what}` + (last instanceof Error ? `: ${last.message}` : ''),
+  );
 }
 
 /** A fresh temporary folder with the per-user folders the application reads. */
 export function makeHome(prefix = 'vintrelle-test-') {
   const dir = mkdtempSync(join(tmpdir(), prefix));
-  for (const sub of ['config', 'data', 'cache', 'home', 'appdata', 'runtime']) mkdirSync(join(dir, sub), { recursive: true, mode: 0o700 });
+  for (const sub of ['config', 'data', 'cache', 'home', 'appdata', 'runtime'])
+    mkdirSync(join(dir, sub), { recursive: true, mode: 0o700 });
   return dir;
 }
 
@@ -71,7 +74,9 @@ class Control {
         if (next) next.resolve(JSON.parse(line));
       }
     });
-    const fail = (err) => { for (const w of this.waiting.splice(0)) w.reject(err); };
+    const fail = (err) => {
+      for (const w of this.waiting.splice(0)) w.reject(err);
+    };
     socket.on('error', fail);
     socket.on('close', () => fail(new Error('the control socket closed (did the app exit?)')));
     this.closed = new Promise((resolve) => socket.on('close', resolve));
@@ -82,16 +87,22 @@ class Control {
       this.socket.write(JSON.stringify(message) + '\n');
     });
   }
-  close() { this.socket.destroy(); }
+  close() {
+    this.socket.destroy();
+  }
 }
 
 async function connect(path, timeout) {
-  return waitFor(() => new Promise((resolve) => {
-    if (!existsSync(path)) return resolve(null);
-    const s = net.createConnection(path);
-    s.once('connect', () => resolve(s));
-    s.once('error', () => resolve(null));
-  }), { timeout, what: 'the control socket' });
+  return waitFor(
+    () =>
+      new Promise((resolve) => {
+        if (!existsSync(path)) return resolve(null);
+        const s = net.createConnection(path);
+        s.once('connect', () => resolve(s));
+        s.once('error', () => resolve(null));
+      }),
+    { timeout, what: 'the control socket' },
+  );
 }
 
 /**
@@ -116,7 +127,9 @@ export async function startApp(options = {}) {
   const timeout = options.timeout ?? 30000;
   const socket = await Promise.race([
     connect(socketPath, timeout),
-    app.exited.then((code) => { throw new Error(`the app exited with ${code} before it answered; stderr: ${app.stderr}`); }),
+    app.exited.then((code) => {
+      throw new Error(`the app exited with ${code} before it answered; stderr: ${app.stderr}`);
+    }),
   ]);
   app.control = new Control(socket);
   if (options.waitLoad !== false) await app.waitForLoad('main', PAGE_URL, { timeout });
@@ -132,13 +145,19 @@ export class RunningApp {
     this.ownsHome = ownsHome;
     this.stdout = '';
     this.stderr = '';
-    child.stdout.setEncoding('utf8').on('data', (d) => { this.stdout += d; });
-    child.stderr.setEncoding('utf8').on('data', (d) => { this.stderr += d; });
+    child.stdout.setEncoding('utf8').on('data', (d) => {
+      this.stdout += d;
+    });
+    child.stderr.setEncoding('utf8').on('data', (d) => {
+      this.stderr += d;
+    });
     this.exitCode = undefined;
-    this.exited = new Promise((resolve) => child.on('exit', (code, signal) => {
-      this.exitCode = code ?? signal;
-      resolve(this.exitCode);
-    }));
+    this.exited = new Promise((resolve) =>
+      child.on('exit', (code, signal) => {
+        this.exitCode = code ?? signal;
+        resolve(this.exitCode);
+      }),
+    );
   }
 
   async request(message) {
@@ -148,41 +167,59 @@ export class RunningApp {
   }
 
   /** Runs `script` as the body of an async function in the window's page; returns its value (JSON). */
-  eval(script, window = 'main') { return this.request({ op: 'eval', window, script }); }
+  eval(script, window = 'main') {
+    return this.request({ op: 'eval', window, script });
+  }
 
   /**
    * Calls a shell command from the window's page through the framework's invoke function; resolves
    * with { ok: true, value } or { ok: false, error } (the rejection's message).
    */
   invoke(command, args = {}, window = 'main', options = undefined) {
-    return this.eval(`try {
+    return this.eval(
+      `try {
       const v = await window.__KX_IPC__.invoke(${JSON.stringify(command)}, ${JSON.stringify(args)}${options ? ', ' + JSON.stringify(options) : ''});
       return { ok: true, value: v === undefined ? null : v };
-    } catch (e) { return { ok: false, error: e && e.message !== undefined ? e.message : String(e) }; }`, window);
+    } catch (e) { return { ok: false, error: e && e.message !== undefined ? e.message : String(e) }; }`,
+      window,
+    );
   }
 
   /** [{ label, url }] of the open windows, in the order they were opened. */
-  windows() { return this.request({ op: 'windows' }); }
+  windows() {
+    return this.request({ op: 'windows' });
+  }
 
   /** Queues scripted dialog answers: { dialog: 'open'|'save'|'message', path | cancel | button | error }. */
-  dialogs(answers) { return this.request({ op: 'dialogs', answers }); }
+  dialogs(answers) {
+    return this.request({ op: 'dialogs', answers });
+  }
 
   /** What the doubles saw: { opener: [{ kind, target }], dialogs: [record, ...] }. */
-  records() { return this.request({ op: 'records' }); }
+  records() {
+    return this.request({ op: 'records' });
+  }
 
   /** Acts as if the menu item with this id was chosen. */
-  menu(id) { return this.request({ op: 'menu', id }); }
+  menu(id) {
+    return this.request({ op: 'menu', id });
+  }
 
   /** The application menu as set: [{ caption, enabled, entries: [{ id, caption, enabled, accelerator } | { separator }] }]. */
-  menuBar() { return this.request({ op: 'menu-bar' }); }
+  menuBar() {
+    return this.request({ op: 'menu-bar' });
+  }
 
   /** Waits until the window exists, shows `url` (when given; else anything but about:blank) and its document has loaded. */
   async waitForLoad(window = 'main', url = undefined, { timeout = 30000 } = {}) {
-    await waitFor(async () => {
-      const state = await this.eval('return [location.href, document.readyState]', window).catch(() => null);
-      // A new web view's first empty document is complete at once; the page is not there yet.
-      return state && state[1] === 'complete' && (url === undefined ? state[0] !== 'about:blank' : state[0] === url);
-    }, { timeout, what: `the page of window ${window} to load` + (url ? ` at ${url}` : '') });
+    await waitFor(
+      async () => {
+        const state = await this.eval('return [location.href, document.readyState]', window).catch(() => null);
+        // A new web view's first empty document is complete at once; the page is not there yet.
+        return state && state[1] === 'complete' && (url === undefined ? state[0] !== 'about:blank' : state[0] === url);
+      },
+      { timeout, what: `the page of window ${window} to load` + (url ? ` at ${url}` : '') },
+    );
   }
 
   /**
@@ -204,7 +241,11 @@ export class RunningApp {
     }
     this.control?.close();
     // WebKit's helper processes may still be writing their caches for a moment.
-    if (this.ownsHome) { try { rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch {} }
+    if (this.ownsHome) {
+      try {
+        rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch {}
+    }
     return this.exited;
   }
 }

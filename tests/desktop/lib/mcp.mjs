@@ -22,14 +22,19 @@ export function freePort() {
 export function refused(port) {
   return new Promise((resolve) => {
     const s = net.connect(port, '127.0.0.1');
-    s.once('connect', () => { s.destroy(); resolve(false); });
+    s.once('connect', () => {
+      s.destroy();
+      resolve(false);
+    });
     s.once('error', () => resolve(true));
   });
 }
 
 /** Removes a home of makeHome(); WebKit's helper processes may still write their caches for a moment after the application quit. */
 export function removeHome(home) {
-  try { rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch {}
+  try {
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  } catch {}
 }
 
 /** The MCP settings file of a home of makeHome(). */

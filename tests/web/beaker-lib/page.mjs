@@ -8,7 +8,11 @@ const SEED = `(() => { let s = 12345; Math.random = () => { s = (s * 1103515245 
 
 /** A fresh page at a grade's beaker bench. */
 export async function open(env, grade, { width = 1280, height = 900, seed = true } = {}) {
-  const ctx = await env.browser.newContext({ viewport: { width, height }, reducedMotion: 'reduce', serviceWorkers: 'block' });
+  const ctx = await env.browser.newContext({
+    viewport: { width, height },
+    reducedMotion: 'reduce',
+    serviceWorkers: 'block',
+  });
   const page = await openPage(ctx, env.server.url + '#/' + grade + '/potiri', { init: seed ? SEED : undefined });
   await page.waitForSelector('#v-potiri .lab');
   await page.waitForFunction(() => !document.getElementById('v-potiri').hidden);
@@ -26,14 +30,16 @@ export async function pour(page, tab, id, amount) {
 
 /** The log as plain data: title, text and the equations of each entry, newest first. */
 export function logOf(page) {
-  return page.$$eval('#v-potiri #log .lab-e', (els) => els.map((e) => ({
-    title: e.querySelector('h4')?.textContent ?? '',
-    txt: e.querySelector('.lab-txt')?.textContent ?? '',
-    eqs: [...e.querySelectorAll('.lab-eq')].map((x) => x.textContent),
-    what: [...e.querySelectorAll('.lab-what')].map((x) => x.textContent),
-    notes: [...e.querySelectorAll('.lab-note')].map((x) => x.textContent),
-    bad: [...e.querySelectorAll('.lab-bad')].map((x) => x.textContent),
-  })));
+  return page.$$eval('#v-potiri #log .lab-e', (els) =>
+    els.map((e) => ({
+      title: e.querySelector('h4')?.textContent ?? '',
+      txt: e.querySelector('.lab-txt')?.textContent ?? '',
+      eqs: [...e.querySelectorAll('.lab-eq')].map((x) => x.textContent),
+      what: [...e.querySelectorAll('.lab-what')].map((x) => x.textContent),
+      notes: [...e.querySelectorAll('.lab-note')].map((x) => x.textContent),
+      bad: [...e.querySelectorAll('.lab-bad')].map((x) => x.textContent),
+    })),
+  );
 }
 
 export const text = (page, id) => page.textContent('#v-potiri #' + id);

@@ -16,7 +16,14 @@ export function launch() {
 export async function start(root = DIST) {
   const server = await serve(root);
   const browser = await launch();
-  return { server, browser, close: async () => { await browser.close(); await server.close(); } };
+  return {
+    server,
+    browser,
+    close: async () => {
+      await browser.close();
+      await server.close();
+    },
+  };
 }
 
 /**
@@ -26,7 +33,7 @@ export async function start(root = DIST) {
 export async function open(context, url, { init } = {}) {
   const page = await context.newPage();
   const errors = [];
-  page.on('pageerror', e => errors.push(e.message));
+  page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
   if (init) await page.addInitScript(init);
   await page.goto(url);
@@ -38,7 +45,7 @@ export async function open(context, url, { init } = {}) {
 export function shown(page) {
   return page.evaluate(() => ({
     grade: document.querySelector('#grd [aria-pressed="true"]')?.dataset.g,
-    bench: [...document.querySelectorAll('section.view')].filter(v => !v.hidden).map(v => v.id.slice(2)),
+    bench: [...document.querySelectorAll('section.view')].filter((v) => !v.hidden).map((v) => v.id.slice(2)),
     pressed: document.querySelector('#nav [aria-pressed="true"]')?.dataset.b,
     hash: location.hash,
     stored: localStorage.getItem('pexaLevel'),

@@ -5,9 +5,15 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 
 const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
-  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
-  '.png': 'image/png', '.woff2': 'font/woff2', '.jpg': 'image/jpeg',
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.woff2': 'font/woff2',
+  '.jpg': 'image/jpeg',
 };
 
 /**
@@ -51,24 +57,29 @@ export async function serve(root) {
     if (rel === '/index.html' && state.pageHeld) await state.pageHeld;
     if (rel === '/sw.js' && (state.swVersion || state.swPageWait)) {
       let text = body.toString('utf8');
-      if (state.swVersion) text = text.replace(/const VERSION = '[0-9a-f]{12}'/, `const VERSION = '${state.swVersion}'`);
+      if (state.swVersion)
+        text = text.replace(/const VERSION = '[0-9a-f]{12}'/, `const VERSION = '${state.swVersion}'`);
       if (state.swPageWait) text = text.replace(/const PAGE_WAIT = \d+;/, `const PAGE_WAIT = ${state.swPageWait};`);
       body = Buffer.from(text);
     }
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-cache' });
+    res.writeHead(200, {
+      'content-type': TYPES[extname(file)] ?? 'application/octet-stream',
+      'cache-control': 'no-cache',
+    });
     res.end(body);
   });
-  server.on('connection', s => {
+  server.on('connection', (s) => {
     state.sockets.add(s);
     s.on('close', () => state.sockets.delete(s));
   });
-  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
   const port = server.address().port;
   state.url = `http://localhost:${port}/`;
   state.port = port;
-  state.close = () => new Promise(r => {
-    for (const s of state.sockets) s.destroy();
-    server.close(r);
-  });
+  state.close = () =>
+    new Promise((r) => {
+      for (const s of state.sockets) s.destroy();
+      server.close(r);
+    });
   return state;
 }
