@@ -459,7 +459,6 @@
 
   // The assistants' tool; the answerer lists pdfTool after the laboratory's tools, and it is set
   // while a print handler is registered.
-  // eslint-disable-next-line no-unused-vars -- read by the answerer
   var pdfTool = null;
   var PDF_TOOL = {
     name: 'export_pdf',
@@ -509,6 +508,333 @@
     };
   } catch (e) {
     /* keep the browser's */
+  }
+
+  // ---- MCP: the page half of the assistants' server -------------------------------------------
+  // The shell hands every request that passed its checks to __kxMCP with an id of its own and waits
+  // for mcp_reply with that id. The answerer reads the JSON-RPC message; the laboratory's tools do
+  // the work.
+  var VERSIONS = ['2025-06-18', '2025-03-26', '2024-11-05'];
+  var def = null;
+  var waiting = [];
+
+  function allTools() {
+    if (!def) return [];
+    var list = (def.tools || []).slice();
+    if (pdfTool) list.push(pdfTool);
+    return list;
+  }
+
+  function rpc(id, result) {
+    return JSON.stringify({ jsonrpc: '2.0', id: id, result: result });
+  }
+
+  function rpcError(id, code, message) {
+    return JSON.stringify({ jsonrpc: '2.0', id: id, error: { code: code, message: message } });
+  }
+
+  function has(o, k) {
+    return Object.prototype.hasOwnProperty.call(o, k);
+  }
+
+  function contentOf(value) {
+    var items = Array.isArray(value) ? value : [value];
+    var out = [];
+    items.forEach(function (v) {
+      if (v == null) return;
+      if (typeof v === 'string') out.push({ type: 'text', text: v });
+      else if (typeof v === 'object' && typeof v.image === 'string' && v.image.length > 0) {
+        out.push({ type: 'image', data: v.image, mimeType: v.mimeType || 'image/png' });
+      } else if (typeof v === 'object' && v.text != null) out.push({ type: 'text', text: String(v.text) });
+      else out.push({ type: 'text', text: JSON.stringify(v, null, 1) });
+    });
+    return out;
+  }
+
+  // Up to its first wait this runs at once, so a queued request sees the tools of the moment it starts.
+  async function answer(body) {
+    var msg;
+    try {
+      msg = JSON.parse(body);
+    } catch (e) {
+      return rpcError(null, -32700, 'Parse error');
+    }
+    if (Array.isArray(msg)) return rpcError(null, -32600, 'Batches are not supported');
+    // The literal null has no members to ask about: that failure is the answerer's own (-32603).
+    if (msg === null) throw new TypeError("Cannot read 'id' of null");
+    if (typeof msg !== 'object' || !has(msg, 'id')) return undefined;
+    var id = msg.id;
+    var method = msg.method;
+    var params = msg.params;
+    var p = params == null ? {} : params;
+    switch (method) {
+      case 'initialize': {
+        var asked = p.protocolVersion;
+        return rpc(id, {
+          protocolVersion: VERSIONS.indexOf(asked) >= 0 ? asked : VERSIONS[0],
+          capabilities: { tools: { listChanged: false }, prompts: { listChanged: false } },
+          serverInfo: {
+            name: APP.slug || 'app',
+            title: (APP.title || '') + ' (' + (APP.product || '') + ')',
+            version: APP.version || '0',
+          },
+          instructions: (def && def.instructions) || '',
+        });
+      }
+      case 'ping':
+        return rpc(id, {});
+      case 'tools/list':
+        return rpc(id, {
+          tools: allTools().map(function (t) {
+            var entry = {
+              name: t.name,
+              title: t.title,
+              description: t.description,
+              inputSchema: t.inputSchema || { type: 'object', properties: {} },
+            };
+            if (t.annotations) entry.annotations = t.annotations;
+            return entry;
+          }),
+        });
+      case 'tools/call': {
+        var name = p.name;
+        var tool = allTools().find(function (t) {
+          return t.name === name;
+        });
+        if (!tool) return rpcError(id, -32602, 'Unknown tool: ' + name);
+        var args = p.arguments == null ? {} : p.arguments;
+        try {
+          var out = await tool.run(args);
+          return rpc(id, { content: contentOf(out), isError: false });
+        } catch (e) {
+          var text = e != null && e.message !== undefined ? String(e.message) : String(e);
+          return rpc(id, { content: [{ type: 'text', text: text }], isError: true });
+        }
+      }
+      case 'prompts/list':
+        return rpc(id, {
+          prompts: ((def && def.prompts) || []).map(function (q) {
+            return { name: q.name, title: q.title, description: q.description, arguments: q.arguments || [] };
+          }),
+        });
+      case 'prompts/get': {
+        var prompt = ((def && def.prompts) || []).find(function (q) {
+          return q.name === p.name;
+        });
+        if (!prompt) return rpcError(id, -32602, 'Unknown prompt');
+        var said = await prompt.text(p.arguments == null ? {} : p.arguments);
+        return rpc(id, {
+          description: prompt.description,
+          messages: [{ role: 'user', content: { type: 'text', text: said } }],
+        });
+      }
+      case 'resources/list':
+        return rpc(id, { resources: [] });
+      case 'resources/templates/list':
+        return rpc(id, { resourceTemplates: [] });
+      default:
+        return rpcError(id, -32601, 'Method not found: ' + method);
+    }
+  }
+
+  async function reply(id, body) {
+    var text;
+    try {
+      text = await answer(body);
+    } catch (e) {
+      text = rpcError(null, -32603, errText(e));
+    }
+    // A shell that stopped waiting for this id drops the answer; nothing to do about it here.
+    invoke('mcp_reply', { id: id, body: text === undefined ? null : text }).catch(function () {});
+  }
+
+  window.__kxMCP = function (id, body) {
+    if (def) reply(id, body);
+    else waiting.push([id, body]);
+  };
+
+  function registerMcp(definition) {
+    def = definition;
+    var queued = waiting;
+    waiting = [];
+    queued.forEach(function (w) {
+      reply(w[0], w[1]);
+    });
+  }
+
+  // HTML to plain text for the desktop modules: sup/sub as ^x/_x, block ends as line breaks.
+  function plain(html) {
+    if (html == null) return '';
+    var s = String(html)
+      .replace(/<sup>([^<\n]*)<\/sup>/g, '^$1')
+      .replace(/<sub>([^<\n]*)<\/sub>/g, '_$1')
+      .replace(/<br\s*\/?>|<\/(?:p|div|li|tr|h[1-6])>/g, '\n');
+    var doc = new DOMParser().parseFromString('<!doctype html><body>' + s, 'text/html');
+    var text = doc.body ? doc.body.textContent || '' : '';
+    return text
+      .replace(/[ \t]+\n/g, '\n')
+      .replace(/\n{3,}/g, '\n\n')
+      .trim();
+  }
+
+  // ---- The MCP settings dialog ----------------------------------------------------------------
+  var MIN_PORT = 1024;
+  var MAX_PORT = 65535;
+
+  function el(tag, props, kids) {
+    var e = document.createElement(tag);
+    Object.keys(props || {}).forEach(function (k) {
+      if (k === 'class') e.className = props[k];
+      else if (k === 'text') e.textContent = props[k];
+      else e[k] = props[k];
+    });
+    (kids || []).forEach(function (c) {
+      e.appendChild(c);
+    });
+    return e;
+  }
+
+  function copyTexts(st) {
+    var name = st.name || APP.slug;
+    var exe = st.exe || '';
+    var desktop = { mcpServers: {} };
+    desktop.mcpServers[name] = { command: exe, args: ['--mcp-bridge'] };
+    return [
+      [
+        'Claude Desktop',
+        JSON.stringify(desktop, null, 2),
+        6,
+        'Στο Claude Desktop: Settings → Developer → Edit Config, και βάλε αυτό μέσα στο claude_desktop_config.json (αν έχει ήδη mcpServers, μόνο τη γραμμή της εφαρμογής). Η εφαρμογή ανοίγει μόνη της όταν τη χρειαστεί ο βοηθός.',
+      ],
+      ['Claude Code', 'claude mcp add ' + name + ' -- "' + exe + '" --mcp-bridge', 0, 'Στο τερματικό, μία φορά.'],
+      [
+        'Άλλοι βοηθοί (HTTP, π.χ. LM Studio)',
+        JSON.stringify(
+          { url: 'http://127.0.0.1:' + st.port + '/mcp', headers: { Authorization: 'Bearer ' + st.key } },
+          null,
+          2,
+        ),
+        5,
+        'Η διεύθυνση και το κλειδί, για βοηθούς που μιλούν απευθείας HTTP.',
+      ],
+    ];
+  }
+
+  function copyField(field, button) {
+    field.focus();
+    field.select();
+    var done = function () {
+      button.textContent = 'Αντιγράφηκε';
+    };
+    var fallback = function () {
+      try {
+        if (document.execCommand) document.execCommand('copy');
+      } catch (e) {
+        /* nothing more to try */
+      }
+      done();
+    };
+    var cb = navigator.clipboard;
+    if (!cb || typeof cb.writeText !== 'function') return fallback();
+    try {
+      cb.writeText(field.value).then(done, fallback);
+    } catch (e) {
+      fallback();
+    }
+  }
+
+  // Halves round upward; anything outside the port range is no port.
+  function portOf(text) {
+    var n = Math.floor(Number(String(text).trim() === '' ? NaN : text) + 0.5);
+    return Number.isFinite(n) && n >= MIN_PORT && n <= MAX_PORT ? n : null;
+  }
+
+  function showMcp() {
+    return invoke('mcp_settings', {}).then(
+      function (status) {
+        openMcpDialog(status);
+      },
+      function (e) {
+        message('Ο διακομιστής MCP δεν είναι διαθέσιμος: ' + errText(e));
+      },
+    );
+  }
+
+  function openMcpDialog(first) {
+    var status = first;
+    box(function (inner, closeBox) {
+      function apply(change) {
+        return invoke('mcp_configure', {
+          enabled: change.enabled !== undefined ? change.enabled : status.enabled,
+          port: change.port !== undefined ? change.port : status.port,
+          renew: change.renew === true,
+        })
+          .then(
+            function (s) {
+              status = s;
+            },
+            function (e) {
+              status = Object.assign({}, status, { error: errText(e) });
+            },
+          )
+          .then(render);
+      }
+
+      function render() {
+        inner.textContent = '';
+        inner.appendChild(el('h3', { text: 'Βοηθοί AI (MCP)' }));
+        inner.appendChild(
+          el('p', {
+            text:
+              'Βοηθοί AI όπως το Claude (Desktop ή Code) ή το LM Studio χρησιμοποιούν τον ' +
+              (APP.title || 'βοηθό') +
+              ' ως εργαλείο: του ζητούν να λύσει ή να δείξει κάτι, και παίρνουν πίσω τα βήματα όπως τα δίνει η εφαρμογή. Μόνο από αυτόν τον υπολογιστή, με το κλειδί της εφαρμογής.',
+          }),
+        );
+        var sw = el('input', { type: 'checkbox', checked: !!status.enabled });
+        sw.addEventListener('change', function () {
+          apply({ enabled: sw.checked });
+        });
+        inner.appendChild(el('label', { class: 'kxd-sw' }, [sw, document.createTextNode('Διακομιστής MCP')]));
+        var line = status.error ? status.error : status.listening ? 'Ακούει στο 127.0.0.1:' + status.port : 'Κλειστός';
+        inner.appendChild(el('div', { class: status.error ? 'kxd-st bad' : 'kxd-st', text: line }));
+        copyTexts(status).forEach(function (c) {
+          var field = c[2]
+            ? el('textarea', { rows: c[2], readOnly: true, value: c[1] })
+            : el('input', { type: 'text', readOnly: true, value: c[1] });
+          var btn = el('button', { type: 'button', text: 'Αντιγραφή' });
+          btn.addEventListener('click', function () {
+            copyField(field, btn);
+          });
+          inner.appendChild(el('h4', { text: c[0] }));
+          inner.appendChild(el('div', { class: 'kxd-copy' }, [field, btn]));
+          inner.appendChild(el('small', { text: c[3] }));
+        });
+        inner.appendChild(el('h4', { text: 'Προχωρημένα' }));
+        var port = el('input', { type: 'text', inputMode: 'numeric', value: String(status.port) });
+        port.style.width = '7em';
+        port.style.flex = 'none';
+        port.addEventListener('change', function () {
+          var n = portOf(port.value);
+          if (n === null) port.value = String(status.port);
+          else apply({ port: n });
+        });
+        var renew = el('button', { type: 'button', text: 'Νέο κλειδί' });
+        renew.addEventListener('click', function () {
+          apply({ renew: true });
+        });
+        inner.appendChild(el('div', { class: 'kxd-copy' }, [document.createTextNode('Θύρα '), port, renew]));
+        inner.appendChild(
+          el('small', {
+            text: 'Με νέο κλειδί, οι βοηθοί που ρύθμισες με HTTP θέλουν το νέο· η γέφυρα (Claude Desktop, Claude Code) το βρίσκει μόνη της.',
+          }),
+        );
+        var ok = el('button', { type: 'button', class: 'kxd-ok', text: 'Κλείσιμο' });
+        ok.addEventListener('click', closeBox);
+        inner.appendChild(el('div', { class: 'kxd-row' }, [ok]));
+      }
+      render();
+    });
   }
 
   // Updates: the shell answers only the window "main"; automatic checks stay silent.
@@ -675,6 +1001,8 @@
     );
   }
   window.__kxDesktop = {
+    showMcp: showMcp,
+    plain: plain,
     toSite: toSite,
     message: message,
     openFile: openFile,
@@ -686,7 +1014,9 @@
   };
   window.KxDesktop = {
     app: APP,
+    plain: plain,
     toSite: toSite,
+    mcp: registerMcp,
     message: message,
     file: function (def) {
       fileDef = def || null;

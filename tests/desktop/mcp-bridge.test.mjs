@@ -218,7 +218,11 @@ test('with the application closed, the first request launches it once with KX_MC
   // Whether the launched page had its answerer yet when the first request came is a matter of
   // timing, so here only the arrival of an answer counts; the launched instance's own answering is
   // checked below, once its page is known to have loaded.
-  await waitFor(() => answers.find((a) => a.id === 1), { timeout: 70000, what: 'the answer to the first request' });
+  const first = await waitFor(() => answers.find((a) => a.id === 1), {
+    timeout: 70000,
+    what: 'the answer to the first request',
+  });
+  assert.notDeepEqual(first, { error: { code: -32000, message: NOT_RUNNING }, id: 1, jsonrpc: '2.0' });
 
   const launched = launchedBy(marker, TEST_APP);
   assert.equal(launched.length, 1);

@@ -8,16 +8,18 @@ import { ROOT, startApp, waitFor } from './lib/app.mjs';
 import { AWAITING_PAGE_METHOD, PAGE_METHODS } from './lib/page-methods.mjs';
 
 const VERSION = JSON.parse(readFileSync(join(ROOT, 'package.json'), 'utf8')).version;
-// Replaces the page's methods that the shell calls by recorders of the calls (so that no dialog
-// opens). A method the page should have and lacks fails here; only one still awaited in the page
-// is put in by the test.
+// Replaces the page's methods that the shell calls by recorders of the calls. A method the page
+// should have and lacks fails here; only one still awaited in the page is put in by the test. The
+// MCP dialog is the page's own and opens as well; the others would reach out (the update check to
+// the network) and only record.
 const RECORD_CALLS = `
   window.__menuCalls = [];
   const d = window.__kxDesktop;
   const awaited = ${JSON.stringify([...AWAITING_PAGE_METHOD])};
   for (const m of ${JSON.stringify(PAGE_METHODS)}) {
-    if (typeof d?.[m] !== 'function' && !awaited.includes(m)) throw new Error('the page lacks __kxDesktop.' + m);
-    d[m] = (...args) => { window.__menuCalls.push([m, ...args]); };
+    const real = d?.[m];
+    if (typeof real !== 'function' && !awaited.includes(m)) throw new Error('the page lacks __kxDesktop.' + m);
+    d[m] = (...args) => { window.__menuCalls.push([m, ...args]); return m === 'showMcp' ? real(...args) : undefined; };
   }
   return true;`;
 
@@ -55,6 +57,16 @@ describe('the application menu', () => {
         { timeout: 5000, what: JSON.stringify(message) },
       );
       assert.deepEqual(got, [call], JSON.stringify(message));
+      if (call[0] === 'showMcp') {
+        // The page's own dialog opened; Escape closes it before the next item.
+        await waitFor(() => app.eval('return document.querySelector(".kxd h3")?.textContent === "Βοηθοί AI (MCP)"'), {
+          what: 'the MCP dialog',
+        });
+        await op({ op: 'key', window: 'main', accelerator: 'Escape' });
+        await waitFor(() => app.eval('return document.querySelectorAll(".kxd-wrap").length === 0'), {
+          what: 'the MCP dialog to close',
+        });
+      }
     }
     // A key without a menu accelerator does nothing: keys are handled in order, so once the
     // Ctrl+O pressed after it has arrived, Ctrl+Q would have arrived before it.

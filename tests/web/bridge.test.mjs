@@ -140,11 +140,13 @@ test('in the shell: desktop-app on the root, no service worker, no share sheet, 
           'message',
           'openFile',
           'openWaiting',
+          'plain',
           'saveFile',
+          'showMcp',
           'toSite',
           'updateProgress',
         ],
-        kx: ['app', 'file', 'makePdf', 'message', 'pdf', 'toSite'],
+        kx: ['app', 'file', 'makePdf', 'mcp', 'message', 'pdf', 'plain', 'toSite'],
         app: true,
       });
     },
@@ -368,3 +370,151 @@ test('a manual check reports the installed version, or the failure; a second cal
     );
   });
 });
+
+test('plain turns HTML into text: sup and sub marked, block ends as line breaks, blanks tidied', () =>
+  inShell({}, async (page) => {
+    const cases = [
+      [null, ''],
+      ['H<sub>2</sub>O και 10<sup>-3</sup>', 'H_2O και 10^-3'],
+      ['x<sup>a\nb</sup>', 'xa\nb'],
+      ['α<br>β<br/>γ<br />δ', 'α\nβ\nγ\nδ'],
+      ['α<BR>β', 'αβ'],
+      ['<p>α</p><div>β</div><ul><li>γ</li></ul><table><tr><td>δ</td></tr></table><h2>ε</h2>ζ', 'α\nβ\nγ\nδ\nε\nζ'],
+      ['&amp; &lt;b&gt; &eacute;', '& <b> é'],
+      ['α \t<br>β', 'α\nβ'],
+      ['a</p></p></p></p>b', 'a\n\nb'],
+      ['  <b>x</b>  ', 'x'],
+      ['<img src=x onerror="window.__ran=1">ok', 'ok'],
+    ];
+    for (const [html, want] of cases) {
+      assert.equal(
+        await page
+          .evaluate((h) => [__kxDesktop.plain(h), KxDesktop.plain === __kxDesktop.plain], html)
+          .then(([t, same]) => (same ? t : 'not the same function')),
+        want,
+        String(html),
+      );
+    }
+    assert.equal(await page.evaluate(() => window.__ran), undefined);
+  }));
+
+const STATUS = {
+  enabled: true,
+  error: null,
+  exe: '/opt/Vintrelle Lab/vintrelle',
+  key: '0123456789abcdef0123456789abcdef',
+  listening: true,
+  name: 'vintrelle',
+  port: 8770,
+};
+
+// The dialog's fields and texts as the user sees them.
+const dialogState = () => {
+  const d = document.querySelector('.kxd');
+  if (!d) return null;
+  const fields = [...d.querySelectorAll('.kxd-copy textarea, .kxd-copy input')];
+  return {
+    heading: d.querySelector('h3').textContent,
+    switch: d.querySelector('.kxd-sw input').checked,
+    status: [d.querySelector('.kxd-st').textContent, d.querySelector('.kxd-st').classList.contains('bad')],
+    labels: [...d.querySelectorAll('h4')].map((h) => h.textContent),
+    copies: fields
+      .slice(0, 3)
+      .map((f) => [f.tagName.toLowerCase(), f.tagName === 'TEXTAREA' ? f.rows : 0, f.readOnly, f.value]),
+    port: [fields[3].value, fields[3].inputMode],
+    buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
+  };
+};
+
+test('the MCP dialog shows the status and the three texts the clients take', () =>
+  inShell({ mcp_settings: STATUS }, async (page) => {
+    await page.evaluate(() => __kxDesktop.showMcp());
+    await page.waitForSelector('.kxd');
+    const got = await page.evaluate(dialogState);
+    const desktop = JSON.stringify(
+      { mcpServers: { vintrelle: { command: STATUS.exe, args: ['--mcp-bridge'] } } },
+      null,
+      2,
+    );
+    const http = JSON.stringify(
+      { url: 'http://127.0.0.1:8770/mcp', headers: { Authorization: 'Bearer ' + STATUS.key } },
+      null,
+      2,
+    );
+    assert.deepEqual(got, {
+      heading: 'Βοηθοί AI (MCP)',
+      switch: true,
+      status: ['Ακούει στο 127.0.0.1:8770', false],
+      labels: ['Claude Desktop', 'Claude Code', 'Άλλοι βοηθοί (HTTP, π.χ. LM Studio)', 'Προχωρημένα'],
+      copies: [
+        ['textarea', 6, true, desktop],
+        ['input', 0, true, 'claude mcp add vintrelle -- "/opt/Vintrelle Lab/vintrelle" --mcp-bridge'],
+        ['textarea', 5, true, http],
+      ],
+      port: ['8770', 'numeric'],
+      buttons: ['Αντιγραφή', 'Αντιγραφή', 'Αντιγραφή', 'Νέο κλειδί', 'Κλείσιμο'],
+    });
+    assert.match(
+      await page.$eval('.kxd p', (p) => p.textContent),
+      /^Βοηθοί AI όπως το Claude \(Desktop ή Code\) ή το LM Studio χρησιμοποιούν τον Vintrelle ως εργαλείο:/,
+    );
+    // The text goes to the clipboard, and the button says so.
+    await page.locator('.kxd-copy button').nth(1).click();
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('.kxd-copy button')][1].textContent === 'Αντιγράφηκε',
+    );
+    assert.equal(
+      await page.evaluate(() => navigator.clipboard.readText()),
+      'claude mcp add vintrelle -- "/opt/Vintrelle Lab/vintrelle" --mcp-bridge',
+    );
+    await page.click('.kxd-ok');
+    assert.equal(await page.$$eval('.kxd-wrap', (w) => w.length), 0);
+  }));
+
+test('the MCP dialog sends only whole ports in range, and a failed change springs back with its reason', () =>
+  inShell({ mcp_settings: STATUS, mcp_configure: { fail: 'no config folder' } }, async (page) => {
+    await page.evaluate(() => __kxDesktop.showMcp());
+    await page.waitForSelector('.kxd');
+    const configures = () =>
+      page.evaluate(() => window.__calls.filter((c) => c.cmd === 'mcp_configure').map((c) => c.args));
+    const setPort = async (text) => {
+      await page.evaluate((t) => {
+        const f = document.querySelectorAll('.kxd-copy input')[1];
+        f.value = t;
+        f.dispatchEvent(new Event('change'));
+      }, text);
+    };
+    for (const text of ['65535.5', 'abc', '', '  ', '1023.4', '-8770']) {
+      await setPort(text);
+      assert.equal((await page.evaluate(dialogState)).port[0], '8770', text);
+    }
+    assert.deepEqual(await configures(), []);
+    await setPort('1023.6');
+    await page.waitForFunction(() => document.querySelector('.kxd-st').classList.contains('bad'));
+    assert.deepEqual(await configures(), [{ enabled: true, port: 1024, renew: false }]);
+    let got = await page.evaluate(dialogState);
+    assert.deepEqual([got.port[0], got.status], ['8770', ['no config folder', true]]);
+
+    // Clearing the switch while saving fails leaves it ticked.
+    await page.click('.kxd-sw input');
+    await page.waitForFunction(() => window.__calls.filter((c) => c.cmd === 'mcp_configure').length === 2);
+    await page.waitForFunction(() => document.querySelector('.kxd-sw input').checked);
+    got = await page.evaluate(dialogState);
+    assert.deepEqual([got.switch, got.status], [true, ['no config folder', true]]);
+    await page.click('text=Νέο κλειδί');
+    await page.waitForFunction(() => window.__calls.filter((c) => c.cmd === 'mcp_configure').length === 3);
+    assert.deepEqual((await configures()).slice(1), [
+      { enabled: false, port: 8770, renew: false },
+      { enabled: true, port: 8770, renew: true },
+    ]);
+  }));
+
+test('without the MCP server the dialog is a message saying why', () =>
+  inShell({ mcp_settings: { fail: 'no MCP server' } }, async (page) => {
+    await page.evaluate(() => __kxDesktop.showMcp());
+    await page.waitForSelector('.kxd-wrap');
+    assert.deepEqual(await page.$$eval('.kxd p', (ps) => ps.map((p) => p.textContent)), [
+      'Ο διακομιστής MCP δεν είναι διαθέσιμος: no MCP server',
+    ]);
+    assert.equal(await page.$$eval('.kxd-sw', (s) => s.length), 0);
+  }));

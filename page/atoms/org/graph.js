@@ -10,16 +10,75 @@ export const HALOGENS = ['Cl', 'Br', 'I'];
 
 const TOKENS = ['Cl', 'Br', 'Na', 'C', 'O', 'N', 'I', '(', ')', '=', '#'];
 
+/** Longest outside text that the strict reading takes, characters. */
+export const MAX_TEXT = 200;
+
+const AROMATIC = 'bcnops';
+
+/**
+ * Refuses, with a Greek message, what the ring-free graph would read as something else: ring
+ * closures, aromatic atoms, brackets that do not pair, a bond without an atom after it, unknown
+ * atoms and over-long text. Bracketed sodium ([Na], [Na+]) stands for the sodium of a salt.
+ * @param {string} s
+ */
+function check(s) {
+  if (s.length > MAX_TEXT) throw new Error(`Πολύ μεγάλο κείμενο: έως ${MAX_TEXT} χαρακτήρες.`);
+  let depth = 0;
+  let atoms = 0;
+  let bondAt = -1;
+  for (let i = 0; i < s.length;) {
+    const c = s[i];
+    const at = `(θέση ${i + 1})`;
+    const sodium = /^\[Na\+?\]/.exec(s.slice(i));
+    const tok = sodium ? sodium[0] : TOKENS.find((t) => s.startsWith(t, i));
+    if (tok === '(') {
+      if (!atoms || bondAt >= 0) throw new Error(`Διακλάδωση χωρίς άτομο πριν από αυτήν ${at}.`);
+      depth++;
+    } else if (tok === ')') {
+      if (!depth) throw new Error(`Κλείνει παρένθεση που δεν άνοιξε ${at}.`);
+      if (bondAt >= 0 || '(='.includes(s[i - 1]) || s[i - 1] === '#')
+        throw new Error(`Κενή διακλάδωση ή δεσμός χωρίς άτομο ${at}.`);
+      depth--;
+    } else if (tok === '=' || tok === '#') {
+      if (!atoms || bondAt >= 0) throw new Error(`Δεσμός «${c}» χωρίς άτομο πριν από αυτόν ${at}.`);
+      bondAt = i;
+    } else if (tok) {
+      atoms++;
+      bondAt = -1;
+    } else if (/[0-9%]/.test(c)) {
+      throw new Error(
+        `Δακτύλιοι δεν γράφονται εδώ: το ψηφίο «${c}» ${at} κλείνει δακτύλιο. Μόνο ενώσεις χωρίς δακτυλίους.`,
+      );
+    } else if (AROMATIC.includes(c)) {
+      throw new Error(
+        `Αρωματικό άτομο «${c}» ${at}: μόνο ενώσεις χωρίς δακτυλίους, με κεφαλαία σύμβολα (C, O, N, Cl, Br, I).`,
+      );
+    } else {
+      throw new Error(`Δεν κατάλαβα το «${c}» ${at}: γράψε C, O, N, Cl, Br, I, =, #, ( ).`);
+    }
+    i += tok.length;
+  }
+  if (bondAt >= 0) throw new Error(`Δεσμός «${s[bondAt]}» χωρίς άτομο μετά (θέση ${bondAt + 1}).`);
+  if (depth) throw new Error(`Παρένθεση που δεν κλείνει: ${depth === 1 ? 'λείπει μία «)»' : `λείπουν ${depth} «)»`}.`);
+}
+
 /**
  * Reads the linear notation (C, O, N, Cl, Br, I, Na, "=", "#", branches in brackets).
- * Any other character is skipped, so hydrogens, lower-case letters and "[ ]" are ignored.
+ * Any other character is skipped, so hydrogens, lower-case letters and "[ ]" are ignored; with
+ * `strict` (for text from outside the page) the text is checked first and refused with a Greek
+ * message where this reading would not be the molecule it describes.
  * @param {string} text
+ * @param {{ strict?: boolean }} [opts]
  * @returns {Molecule}
  */
-export function parse(text) {
+export function parse(text, opts) {
   /** @type {Molecule} */
   const m = { a: [], b: [] };
-  const s = String(text ?? '');
+  let s = String(text ?? '');
+  if (opts && opts.strict) {
+    s = s.trim();
+    check(s);
+  }
   /** @type {number[]} */
   const stack = [];
   let cur = -1;

@@ -9,4 +9,4 @@ export const PAGE_METHODS = JSON.parse(readFileSync(join(ROOT, 'shell', 'page_me
 // Names the shell already calls whose page side is still being written. A name leaves this set in
 // the change that defines it in the page: the contract test fails while a defined name is still
 // here, and for every other name of the list that the page lacks.
-export const AWAITING_PAGE_METHOD = new Set(['showMcp']);
+export const AWAITING_PAGE_METHOD = new Set([]);
