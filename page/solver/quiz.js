@@ -114,7 +114,13 @@ function datum(f, u, v, v2, p) {
   return `${dn(v)} mL διαλύματος ${chem(f)} ${dn(/** @type {number} */ (v2))} M`;
 }
 /** @type {Record<string, string>} */
-const ASK = { g: 'τη μάζα (g)', mol: 'τα mol', gas: 'τον όγκο (L, σε STP)', sol: 'τον όγκο (mL) διαλύματος' };
+// The question's verb agrees with what is asked: "Να βρεθεί η μάζα", "Να βρεθούν τα mol".
+const ASK = {
+  g: 'Να βρεθεί η μάζα (g)',
+  mol: 'Να βρεθούν τα mol',
+  gas: 'Να βρεθεί ο όγκος (L, σε STP)',
+  sol: 'Να βρεθεί ο όγκος (mL) διαλύματος',
+};
 
 /** @param {string} grade @param {Rnd} rnd */
 function rxQuiz(grade, rnd) {
@@ -165,7 +171,7 @@ function rxQuiz(grade, rnd) {
   if (q.yld) words.push(`Η απόδοση της αντίδρασης είναι ${num(q.yld)} %.`);
   const w = q.want[0];
   words.push(
-    `Να βρεθεί ${ASK[w.u]} του ${chem(S[wi])} ${wi < nL ? 'που αντιδρά' : 'που σχηματίζεται'}${w.u === 'sol' ? ` (διάλυμα ${num(w.v2)} M)` : ''}.`,
+    `${ASK[w.u]} του ${chem(S[wi])} ${wi < nL ? 'που αντιδρά' : 'που σχηματίζεται'}${w.u === 'sol' ? ` (διάλυμα ${num(w.v2)} M)` : ''}.`,
   );
   return { m: 'rx', t: words.join(' '), q };
 }
