@@ -4,26 +4,7 @@
 import { num, fixed, sci, grams } from './num.js';
 import { Ident } from '../ident.js';
 
-/** Minor complexes: counted with their metal, hidden from the younger grades' list of what is inside. */
-export const MINOR = new Set([
-  'CuOH',
-  'ZnOH',
-  'Fe2OH',
-  'FeOH',
-  'FeOH2',
-  'AlOH',
-  'CrOH',
-  'PbOH',
-  'FeS',
-  'AlSO4',
-  'CuN1',
-  'CuN2',
-  'CuN3',
-  'AgN1',
-  'ZnN2',
-  'HCrO4',
-  'I3',
-]);
+export { MINOR_SET as MINOR } from '../engine/species.js';
 
 const GAS = {
   CO2g: 'διοξείδιο του άνθρακα',
