@@ -62,7 +62,7 @@ const IDEAS = [
 console.log('One pour (median of the last step), target: typical under ' + TYPICAL_TARGET_MS + ' ms');
 let worstIdea = 0;
 for (const [name, steps] of IDEAS) {
-  const { st, p } = prepare(steps);
+  const { st, p } = prepare(Vintrix, steps);
   const ms = timeIt(() => Vintrix.pour(st, [p]), 60, 10);
   worstIdea = Math.max(worstIdea, ms);
   console.log(fmt(ms) + '  ' + name);
@@ -71,7 +71,7 @@ for (const [name, steps] of IDEAS) {
 console.log('\nRedox pours, target: slowest under ' + SLOWEST_TARGET_MS + ' ms');
 let slowest = { ms: 0, name: '' };
 for (const [name, steps] of REDOX) {
-  const { st, p } = prepare(steps);
+  const { st, p } = prepare(Vintrix, steps);
   const ms = timeIt(() => Vintrix.pour(st, [p]), 9, 10);
   const steps_ = Vintrix.pour(st, [p]).rep.log.length;
   if (ms > slowest.ms) slowest = { ms, name };
@@ -94,8 +94,8 @@ for (const [id, a] of [
   ['water', 30],
   ['ph', 3],
 ])
-  base = Vintrix.pour(base, [Vintrix.portion(reag(id), a)]).st;
-const naoh = reag('naoh');
+  base = Vintrix.pour(base, [Vintrix.portion(reag(Vintrix, id), a)]).st;
+const naoh = reag(Vintrix, 'naoh');
 const times = [];
 let converged = 0;
 for (let i = 1; i <= 200; i++) {

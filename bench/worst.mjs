@@ -1,8 +1,10 @@
 // The worst cases a student can reach, each as a ratio to its budget: the equilibrate with every
 // component active and the slowest of a seeded random search of beakers (a tenth of the 90 ms
 // drip interval), the slowest redox pour of the hand-picked list and of the same search (one
-// 16 ms frame), and the slowest cold organic name of up to eight heavy atoms (50 ms). The last
-// line says whether the engines still answer exactly what the stored digest holds.
+// 16 ms frame), and the slowest cold organic name of up to eight heavy atoms (50 ms). Then the
+// answers of every case (speciations, redox steps, events, names) are compared with those of the
+// engines before the speed work, run here from that commit: numbers within a relative tolerance,
+// every text exactly; the organic names also against a stored digest.
 // Prints figures only; it never fails on timing.
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 import { readFileSync } from 'node:fs';
@@ -22,10 +24,13 @@ if (!isMainThread) {
       : Org.name(Org.parse(arg));
   parentPort.postMessage({ ms: performance.now() - t0, detail });
 } else {
-  const { Vintrix } = await import('../page/beaker/vintrix.js');
-  const { equilibrate } = await import('../page/beaker/engine/solver.js');
   const { timeIt, median } = await import('./lib/timing.mjs');
   const W = await import('./lib/worst-cases.mjs');
+  const B = await import('./lib/baseline.mjs');
+  const C = await import('./lib/compare.mjs');
+  const E = await B.currentEngines();
+  const { Vintrix, equilibrate } = E;
+  const ALL = W.every(E.COMP);
 
   const line = (label, ms, budget, what) =>
     console.log(
@@ -36,11 +41,11 @@ if (!isMainThread) {
   // The search: every sequence's last pour and the equilibrate of the beaker it leaves, timed once;
   // the slowest few are timed again as medians, so that one slow run (a collection, the JIT) does not
   // stand for the case.
-  const seqs = W.randomPours(W.RANDOM_N, W.RANDOM_SEED);
+  const seqs = W.randomPours(Vintrix, W.RANDOM_N, W.RANDOM_SEED);
   const eqs = [];
   const pours = [];
   for (const steps of seqs) {
-    const { st, p } = W.prepare(steps);
+    const { st, p } = W.prepare(Vintrix, steps);
     let t0 = performance.now();
     const { st: after } = Vintrix.pour(st, [p]);
     pours.push({ ms: performance.now() - t0, steps, st, p });
@@ -55,16 +60,16 @@ if (!isMainThread) {
   console.log(`worst equilibrate (budget ${EQ_BUDGET} ms, a tenth of the 90 ms drip interval):`);
   line(
     'every component active',
-    timeIt(() => equilibrate(W.ALL, 0.1, 25, {}, {}), 20, 3),
+    timeIt(() => equilibrate(ALL, 0.1, 25, {}, {}), 20, 3),
     EQ_BUDGET,
     'every component at 1 mmol in 100 mL',
   );
   const we = worstOf(top(eqs), ({ st }) => equilibrate(st.T, st.V, st.t, st.flags || {}, st.seed || {}));
   line(`worst of ${W.RANDOM_N} random beakers`, we.ms, EQ_BUDGET, show(we.steps));
   const ts = [];
-  W.buretteRun(W.BURETTES.at(-1), 40, () => {});
+  W.buretteRun(E, W.BURETTES.at(-1), 40, () => {});
   const t0 = performance.now();
-  W.buretteRun(W.BURETTES.at(-1), 40, () => ts.push(performance.now()));
+  W.buretteRun(E, W.BURETTES.at(-1), 40, () => ts.push(performance.now()));
   const drops = ts.map((t, i) => t - (i ? ts[i - 1] : t0));
   line(
     'burette drop, every component',
@@ -75,7 +80,7 @@ if (!isMainThread) {
 
   console.log(`\nslowest redox pour (budget ${POUR_BUDGET} ms, one animation frame):`);
   const listed = W.REDOX.map(([name, steps]) => {
-    const { st, p } = W.prepare(steps);
+    const { st, p } = W.prepare(Vintrix, steps);
     return { name, ms: timeIt(() => Vintrix.pour(st, [p]), 9, 3) };
   }).reduce((a, b) => (b.ms > a.ms ? b : a));
   line('slowest of the redox list', listed.ms, POUR_BUDGET, listed.name);
@@ -105,13 +110,39 @@ if (!isMainThread) {
   const iso = await cold('all', { C: 8, H: 18, O: 1 });
   console.log(`  every isomer of C8H18O named cold: ${iso.ms.toFixed(1)} ms (${iso.detail})`);
 
-  const { Org } = await import('../page/atoms/org.js');
-  const now = W.digest(W.answers({ Org }));
-  const stored = JSON.parse(readFileSync(new URL('./fixtures/worst-digest.json', import.meta.url), 'utf8'));
-  const changed = Object.keys(stored).filter((k) => stored[k] !== now[k]);
+  // Every case answered by the current engines and by those of the baseline commit, part by part.
+  const now = W.answers(E);
+  const NAME_PARTS = ['names', 'C8H18O names'];
+  const stored = JSON.parse(readFileSync(new URL('./fixtures/names-digest.json', import.meta.url), 'utf8'));
+  const digest = W.digest(Object.fromEntries(NAME_PARTS.map((k) => [k, now[k]])));
+  const namesDiffer = NAME_PARTS.filter((k) => stored[k] !== digest[k]);
   console.log(
-    changed.length
-      ? `\nRESULTS CHANGED against the stored digest: ${changed.join(', ')}`
-      : `\nresults unchanged: the digest of ${Object.keys(stored).join(', ')} matches the stored one`,
+    `\nthe organic names against the stored digest: ${namesDiffer.length ? 'CHANGED in ' + namesDiffer.join(', ') : 'identical'}`,
   );
+  const base = await B.baselineEngines();
+  if ('error' in base) {
+    console.log(`results NOT compared with the engines of ${B.BASELINE_COMMIT.slice(0, 7)}: ${base.error}`);
+  } else {
+    const ref = W.answers(base.engines);
+    console.log(
+      `the answers against those of the engines of ${B.BASELINE_COMMIT.slice(0, 7)} (numbers within ${C.small(C.REL)} relative above a floor of ${C.small(C.FLOOR)} mol or mol/L, pH and log concentrations by the concentration they stand for, texts exactly, iteration counts left out):`,
+    );
+    const changed = [];
+    let max = 0;
+    let numbers = 0;
+    for (const k of Object.keys(ref)) {
+      const c = C.compare(ref[k], now[k]);
+      console.log(`  ${k.padEnd(18)} ${C.summary(c)}`);
+      if (!C.same(c)) changed.push(k);
+      max = Math.max(max, c.max);
+      numbers += c.numbers;
+    }
+    for (const k of Object.keys(now)) if (!(k in ref)) changed.push(`${k} (no such part before)`);
+    if (namesDiffer.length) changed.push('the stored names digest');
+    console.log(
+      changed.length
+        ? `RESULTS CHANGED against ${B.BASELINE_COMMIT.slice(0, 7)}: ${changed.join(', ')}`
+        : `results unchanged: ${numbers} numbers of ${Object.keys(ref).length} parts within ${C.small(C.REL)} relative (largest difference ${C.small(max)}), every text identical`,
+    );
+  }
 }

@@ -1,10 +1,10 @@
 // The cases the worst-case benchmark times, built from a seeded generator so that every run sees
-// the same beakers, and a digest of what the engines answer for them. The digest is stored as a
-// fixture: a change made for speed must leave every speciation, event and name as it was.
+// the same beakers, and what the engines answer for them. Every function that runs an engine takes
+// the engines as its first argument (`engines` of ./baseline.mjs), so that one function computes
+// the answers of the current code and of the code before it, for the comparison of the two.
 import { createHash } from 'node:crypto';
-import { Vintrix } from '../../page/beaker/vintrix.js';
-import { equilibrate } from '../../page/beaker/engine/solver.js';
-import { COMP } from '../../page/beaker/engine/data.js';
+
+/** @typedef {{ Vintrix: any, equilibrate: Function, COMP: Record<string, unknown>, Org: any }} Engines */
 
 /** Small seeded generator (mulberry32): the same seed, the same beakers. */
 export function rng(seed) {
@@ -18,29 +18,29 @@ export function rng(seed) {
   };
 }
 
-export const reag = (id) => {
+export const reag = (Vintrix, id) => {
   const r = Vintrix.SHELF.find((x) => x.id === id);
   if (!r) throw new Error('no reagent ' + id);
   return r;
 };
 
 /** The beaker after all steps but the last, and the last portion. */
-export function prepare(steps) {
+export function prepare(Vintrix, steps) {
   let st = Vintrix.empty();
-  for (const [id, a] of steps.slice(0, -1)) st = Vintrix.pour(st, [Vintrix.portion(reag(id), a)]).st;
+  for (const [id, a] of steps.slice(0, -1)) st = Vintrix.pour(st, [Vintrix.portion(reag(Vintrix, id), a)]).st;
   const [id, a] = steps[steps.length - 1];
-  return { st, p: Vintrix.portion(reag(id), a) };
+  return { st, p: Vintrix.portion(reag(Vintrix, id), a) };
 }
 
 /** Every component at 1 mmol in 100 mL. */
-export const ALL = Object.fromEntries(Object.keys(COMP).map((k) => [k, 0.001]));
+export const every = (COMP) => Object.fromEntries(Object.keys(COMP).map((k) => [k, 0.001]));
 
 /**
  * Random pour sequences of two to four reagents from the shelf, liquids 1–50 mL and solids
  * 0.1–2 g, as a student might pour them.
  * @returns {[string, number][][]}
  */
-export function randomPours(n, seed) {
+export function randomPours(Vintrix, n, seed) {
   const r = rng(seed);
   const shelf = Vintrix.SHELF.filter((x) => x.id !== 'water');
   const out = [];
@@ -231,24 +231,24 @@ export const NAMES8 = [
   'CC(C)C(O)C(C)C',
 ];
 
-/** The burette runs of the benchmark: [name, beaker totals, V0 L, titrant per mol, M]. */
+/** The burette runs of the benchmark: [name, beaker totals (null: every component), V0 L, titrant per mol, M]. */
 export const BURETTES = [
   ['1 M NaOH into 25 mL 1 M CH3COOH', { H: 0.025, Ac: 0.025 }, 0.025, { Na: 1, H: -1 }, 1],
   ['1 M NaOH into 25 mL 1 M HCl', { H: 0.025, Cl: 0.025 }, 0.025, { Na: 1, H: -1 }, 1],
   ['0.1 M AgNO3 into 25 mL 0.1 M NaCl', { Na: 0.0025, Cl: 0.0025 }, 0.025, { Ag: 1, NO3: 1 }, 0.1],
   ['2 M NH3 into 25 mL 0.5 M CuSO4', { Cu: 0.0125, SO4: 0.0125 }, 0.025, { NH3: 1 }, 2],
-  ['0.1 M NaOH into 25 mL every component', ALL, 0.1, { Na: 1, H: -1 }, 0.1],
+  ['0.1 M NaOH into 100 mL of every component', null, 0.1, { Na: 1, H: -1 }, 0.1],
 ];
 
 /**
  * A burette run: 0.25 mL at a time, re-equilibrated with the solids of the previous point as the
  * seed, as the bench does it; `each` sees every point's speciation.
  */
-export function buretteRun([, beaker, V0, titrant, M], steps, each) {
+export function buretteRun({ equilibrate, COMP }, [, beaker, V0, titrant, M], steps, each) {
   let seed = {};
   for (let k = 1; k <= steps; k++) {
     const added = (0.25 * k) / 1000;
-    const T = { ...beaker };
+    const T = { ...(beaker ?? every(COMP)) };
     for (const [c, nu] of Object.entries(titrant)) T[c] = (T[c] || 0) + nu * M * added;
     const r = equilibrate(T, V0 + added, 25, {}, seed);
     each(r);
@@ -256,7 +256,7 @@ export function buretteRun([, beaker, V0, titrant, M], steps, each) {
   }
 }
 
-/** What equilibrate answers, in a form that compares exactly. */
+/** What equilibrate answers. */
 const spec = (r) => ({ aq: r.aq, s: r.s, g: r.g, free: r.free, ok: r.ok, it: r.it, pH: r.pH });
 
 /** What a pour answers: the beaker it leaves, its redox steps, and its events. */
@@ -279,17 +279,18 @@ const pourOut = ({ st, rep }) => ({
  * runs, the beaker, redox steps and events of the last pour of each random sequence and of the
  * redox list, and the organic names. Events hold the equations' texts, which are written apart
  * from the speciation; their own part tells a change there from one in the numbers.
- * @param {{ Org: any }} org the organic engine
+ * @param {Engines} E
  */
-export function answers({ Org }) {
-  const out = { all: spec(equilibrate(ALL, 0.1, 25, {}, {})), burette: [] };
-  for (const b of BURETTES) buretteRun(b, b[1] === ALL ? 40 : 200, (r) => out.burette.push(spec(r)));
+export function answers(E) {
+  const { Vintrix, equilibrate, COMP, Org } = E;
+  const out = { all: spec(equilibrate(every(COMP), 0.1, 25, {}, {})), burette: [] };
+  for (const b of BURETTES) buretteRun(E, b, b[1] === null ? 40 : 200, (r) => out.burette.push(spec(r)));
   for (const [part, list] of [
-    ['random', randomPours(RANDOM_N, RANDOM_SEED)],
+    ['random', randomPours(Vintrix, RANDOM_N, RANDOM_SEED)],
     ['redox', REDOX.map((r) => r[1])],
   ]) {
     const outs = list.map((steps) => {
-      const { st, p } = prepare(steps);
+      const { st, p } = prepare(Vintrix, steps);
       return pourOut(Vintrix.pour(st, [p]));
     });
     for (const k of ['speciation', 'steps', 'events']) out[`${part} ${k}`] = outs.map((o) => o[k]);
@@ -299,7 +300,7 @@ export function answers({ Org }) {
   return out;
 }
 
-/** sha-256 of each part of the answers, hex. */
+/** sha-256 of each part of the answers, hex: for the parts that must stay identical to the bit. */
 export function digest(ans) {
   const h = (x) => createHash('sha256').update(JSON.stringify(x)).digest('hex');
   return Object.fromEntries(Object.entries(ans).map(([k, v]) => [k, h(v)]));
