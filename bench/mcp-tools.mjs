@@ -1,8 +1,8 @@
 // The assistant tools through the real application's MCP server: tools/call of `element` and `mix`
 // by 1, 8 and 64 concurrent clients, one request per connection as the bridge does. Every answer is
 // checked against the same tool run here in Node on the same arguments, so a wrong or missing
-// answer is counted, not just a late one. Then one `mix` report, computed by the engine alone, as a
-// ratio to a 50 ms budget.
+// answer is counted, not just a late one. (What each tool's answer costs in the engines alone is
+// in tool-reports.mjs.)
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
@@ -11,13 +11,11 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { freePort } from '../tests/desktop/lib/mcp.mjs';
 import { desktopPage } from '../tests/js/desktop-page-fixture.mjs';
-import { timeIt } from './lib/timing.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const exe = process.env.VINTRELLE_BIN || join(root, 'build', 'vintrelle');
 const REQUESTS = Number(process.env.MCP_TOOLS_BENCH_REQUESTS || 400);
 const CLIENTS = [1, 8, 64];
-const MIX_BUDGET = 50; // ms for one report
 
 // The arguments of request i, and the answer the tool gives them here.
 const local = desktopPage();
@@ -172,10 +170,4 @@ try {
   rmSync(dir, { recursive: true, force: true });
 }
 
-const { beaker } = local.def.helpers;
-const steps = TOOLS.mix(3).steps;
-const ms = timeIt(() => beaker(steps), 200);
-console.log(
-  `mix report (${steps.length} steps) in the engine: ${ms.toFixed(2)} ms = ${(ms / MIX_BUDGET).toFixed(3)} of the ${MIX_BUDGET} ms budget`,
-);
 process.exit(0);

@@ -3,6 +3,7 @@
 // Prints figures only; it never fails on timing.
 import { Solve } from '../page/solver/solve.js';
 import { timeIt } from './lib/timing.mjs';
+import { PROBLEMS as P } from './lib/problems.mjs';
 
 const BUDGET_MS = 50;
 
@@ -26,67 +27,14 @@ const CASES = [
     },
   ],
   ['run eq', () => Solve.run({ m: 'eq', q: { t: 'Fe + HCl' } })],
-  [
-    'run rx (limiting reagent, purity, yield)',
-    () =>
-      Solve.run({
-        m: 'rx',
-        q: {
-          E: { L: ['CaCO3', 'HCl'], R: ['CaCl2', 'H2O', 'CO2'] },
-          given: [
-            { i: 0, u: 'g', v: 25 },
-            { i: 1, u: 'sol', v: 100, v2: 2 },
-          ],
-          pur: { i: 0, p: 80 },
-          yld: 90,
-          want: [{ i: 4, u: 'gas' }],
-        },
-      }),
-  ],
-  ['run sub', () => Solve.run({ m: 'sub', q: { f: 'CO2', given: { V: 11.2 }, want: ['m', 'N', 'w'], stp: true } })],
-  [
-    'run sol / sol',
-    () =>
-      Solve.run({ m: 'sol', sb: 'sol', q: { f: 'HCl', u: 'ww', given: { C: 36.5, V: 1000, d: 1.2 }, want: ['M'] } }),
-  ],
-  [
-    'run sol / dil',
-    () => Solve.run({ m: 'sol', sb: 'dil', q: { u: 'M', given: { C1: 2, V1: 200, C2: 0.5 }, want: ['Vw'] } }),
-  ],
-  [
-    'run sol / mix',
-    () => Solve.run({ m: 'sol', sb: 'mix', q: { u: 'M', given: { C1: 1, V1: 200, C2: 0.5, V2: 300 }, want: ['C3'] } }),
-  ],
-  ['run ph / one', () => Solve.run({ m: 'ph', q: { mode: 'one', s: [{ f: 'CH3COONa', C: 0.1 }] } })],
-  [
-    'run ph / same',
-    () =>
-      Solve.run({
-        m: 'ph',
-        q: {
-          mode: 'same',
-          s: [
-            { f: 'NH3', C: 0.2 },
-            { f: 'NH4Cl', C: 0.1 },
-          ],
-        },
-      }),
-  ],
-  [
-    'run ph / mix',
-    () =>
-      Solve.run({
-        m: 'ph',
-        q: {
-          mode: 'mix',
-          K: 1e-5,
-          s: [
-            { f: 'CH3COOH', C: 0.1, V: 50 },
-            { f: 'NaOH', C: 0.1, V: 25 },
-          ],
-        },
-      }),
-  ],
+  ['run rx (limiting reagent, purity, yield)', () => Solve.run(P.rx)],
+  ['run sub', () => Solve.run(P.sub)],
+  ['run sol / sol', () => Solve.run(P.solSol)],
+  ['run sol / dil', () => Solve.run(P.solDil)],
+  ['run sol / mix', () => Solve.run(P.solMix)],
+  ['run ph / one', () => Solve.run(P.phOne)],
+  ['run ph / same', () => Solve.run(P.phSame)],
+  ['run ph / mix', () => Solve.run(P.phMix)],
 ];
 
 console.log(`problem solver, median of 100 runs, as a share of the ${BUDGET_MS} ms budget of one UI response`);
