@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "package/context.h"
+#include "platform/startup_marks.h"
 #include "shell/dispatch.h"
 #include "shell/setup.h"
 
@@ -30,7 +31,9 @@ struct ContextJob {
 
 void* run_context_thread(void* arg) {
     auto* job = static_cast<ContextJob*>(arg);
+    double began = platform::startup::now_ms();
     job->result = package::build_context(*job->assets);
+    platform::startup::mark_span("context built", began);
     return nullptr;
 }
 
@@ -88,6 +91,7 @@ std::vector<std::string> collect_file_args(const std::vector<std::string>& args)
 }
 
 void run(std::vector<std::string> args, Services services) {
+    platform::startup::mark("shell entered");
     auto file_args = collect_file_args(args);
 
     platform::AppBuilder builder;
@@ -107,6 +111,7 @@ void run(std::vector<std::string> args, Services services) {
     });
 
     auto context = build_context_on_thread(package::AssetStore::embedded());
+    platform::startup::mark("context joined");
     auto app = builder.build(app_info(context));
     if (!app) fatal("the app could not start: " + app.error());
     if (services.on_built) services.on_built(*app);

@@ -4,6 +4,7 @@
 
 #include "mcp/commands.h"
 #include "package/config.h"
+#include "platform/startup_marks.h"
 #include "platform/utf8.h"
 #include "shell/commands.h"
 #include "shell/menu.h"
@@ -58,11 +59,13 @@ std::expected<void, std::string> setup(const platform::AppHandle& app,
     // The server's bind completes (or fails, which lives on only in its status)
     // before the main window opens.
     mcp::setup_mcp(app);
+    platform::startup::mark("assistant server set up");
 
     auto menu = build_app_menu();
     if (!menu) return std::unexpected(menu.error());
     if (auto set = app->set_menu(std::move(*menu)); !set) return std::unexpected(set.error());
     app->add_menu_listener(handle_menu_event);
+    platform::startup::mark("menu set");
 
     auto main =
         open_window(app, std::string(package::kMainWindowLabel),

@@ -5,6 +5,8 @@
 
 #include "platform/ascii.h"
 #include "platform/gtk/internal.h"
+#include "platform/gtk/rendering.h"
+#include "platform/startup_marks.h"
 #include "platform/thread.h"
 
 namespace platform {
@@ -174,7 +176,9 @@ void GtkApp::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
     if (parsed) g_uri_unref(parsed);
 
     std::optional<Asset> asset;
+    double began = startup::now_ms();
     if (host == kPageAuthority && path && app->info_.assets) asset = app->info_.assets(path);
+    startup::mark_span(std::string("asset ") + (path ? path : ""), began);
 
     int status = asset ? 200 : 404;
     std::string body = asset ? std::move(asset->bytes) : std::string("Not found");
@@ -337,6 +341,7 @@ int GtkApp::run_loop() {
     loop_running_ = true;
     auto self = std::static_pointer_cast<GtkApp>(shared_from_this());
     post_to_main([self] {
+        startup::mark("loop running");
         if (!self->setup_) return;
         auto result = self->setup_(self);
         if (!result) {
@@ -394,15 +399,18 @@ std::expected<AppHandle, std::string> AppBuilder::build(AppInfo info) {
     detail::set_main_thread();
     if (!parts_->dialogs || !parts_->opener)
         return std::unexpected(std::string("the dialog and opener services must be registered"));
+    gtk::choose_rendering();
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = g_getenv("DISPLAY");
         return std::unexpected("cannot open display: " + std::string(display ? display : ""));
     }
+    startup::mark("toolkit up");
     g_set_prgname(info.name.empty() ? "vintrelle" : info.name.c_str());
     auto app = std::make_shared<gtk::GtkApp>(
         parts_->states, std::move(info), parts_->dialogs, parts_->opener,
         std::move(parts_->handler), std::move(parts_->setup), std::move(parts_->on_window));
     if (auto ok = app->init(); !ok) return std::unexpected(ok.error());
+    startup::mark("web context made");
     return app;
 }
 

@@ -1,6 +1,7 @@
 #include <future>
 
 #include "platform/gtk/internal.h"
+#include "platform/gtk/rendering.h"
 #include "platform/gtk/services.h"
 #include "platform/thread.h"
 
@@ -9,8 +10,14 @@ namespace platform::gtk {
 namespace {
 
 std::expected<void, std::string> launch(const std::string& uri) {
+    // The program that opens the address draws as it would without us.
+    GAppLaunchContext* context = g_app_launch_context_new();
+    for (const auto& name : rendering_variables_set())
+        g_app_launch_context_unsetenv(context, name.c_str());
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return {};
+    bool launched = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
+    g_object_unref(context);
+    if (launched) return {};
     std::string text = error ? error->message : "the default handler could not be started";
     if (error) g_error_free(error);
     return std::unexpected(text);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/gtk/internal.h"
+#include "platform/startup_marks.h"
 #include "platform/thread.h"
 
 namespace platform::gtk {
@@ -78,6 +79,14 @@ void on_ipc_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }
 
 void free_link(gpointer data, GClosure*) { delete static_cast<WindowLink*>(data); }
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    const auto& label = *static_cast<std::string*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED) startup::mark("window " + label + ": page committed");
+    if (event == WEBKIT_LOAD_FINISHED) startup::mark("window " + label + ": page loaded");
+}
+
+void free_label(gpointer data, GClosure*) { delete static_cast<std::string*>(data); }
 
 // The application keeps the window object alive until window_closed() drops it.
 struct Closing {
@@ -167,10 +176,13 @@ std::expected<void, std::string> GtkWindowImpl::create(WebKitWebContext* context
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", manager, nullptr));
     g_object_unref(manager);
+    startup::mark("window " + label_ + ": web view made");
     auto* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_print_backgrounds(settings, TRUE);
 
+    g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed),
+                          new std::string(label_), free_label, GConnectFlags(0));
     g_signal_connect_data(view, "decide-policy", G_CALLBACK(on_decide_policy),
                           new WindowLink{{}, app_, spec_.navigation_policy}, free_link,
                           GConnectFlags(0));
@@ -206,8 +218,10 @@ std::expected<void, std::string> GtkWindowImpl::create(WebKitWebContext* context
     std::string url = spec_.url.kind == WindowUrl::Kind::app_path ? app_page_url(spec_.url.value)
                                                                   : spec_.url.value;
     webkit_web_view_load_uri(view, url.c_str());
+    startup::mark("window " + label_ + ": page asked for");
     gtk_widget_show_all(GTK_WIDGET(window));
     gtk_window_present(window);
+    startup::mark("window " + label_ + ": shown");
     return {};
 }
 

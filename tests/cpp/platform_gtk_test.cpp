@@ -8,6 +8,7 @@
 
 #include "platform/app.h"
 #include "platform/gtk/internal.h"
+#include "platform/gtk/rendering.h"
 #include "platform/gtk/services.h"
 #include "platform/menu.h"
 #include "test_support.h"
@@ -245,6 +246,35 @@ TEST(GtkAccelerators, EveryKeyAnAcceleratorMayNameIsAKeyOfTheToolkit) {
                  {"\\", GDK_KEY_backslash}};
     for (const auto& c : cases)
         EXPECT_EQ(platform::gtk::accelerator_keyval(c.key), c.keyval) << c.key;
+}
+
+TEST(GtkRendering, ARenderNodeTheUserMayOpenIsAGraphicsProcessor) {
+    test_support::TempDir devices("dri");
+    EXPECT_FALSE(platform::gtk::has_render_node(devices / "absent"));
+    EXPECT_FALSE(platform::gtk::has_render_node(devices.path()));
+    devices.write("card0", "");
+    EXPECT_FALSE(platform::gtk::has_render_node(devices.path()));
+    auto node = devices.write("renderD128", "");
+    std::filesystem::permissions(node, std::filesystem::perms::owner_read);
+    // Root opens any file: the closed node counts only for other users.
+    if (::geteuid() != 0) EXPECT_FALSE(platform::gtk::has_render_node(devices.path()));
+    std::filesystem::permissions(
+        node, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(platform::gtk::has_render_node(devices.path()));
+}
+
+TEST(GtkRendering, WithoutAGraphicsProcessorGlIsOffUnlessTheUserChoseOtherwise) {
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+    auto none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    auto chosen = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "GDK_GL") return std::string("always");
+        return std::nullopt;
+    };
+    EXPECT_EQ(platform::gtk::software_rendering_variables(true, none), Variables{});
+    EXPECT_EQ(platform::gtk::software_rendering_variables(false, none),
+              (Variables{{"GDK_GL", "disable"}, {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"}}));
+    EXPECT_EQ(platform::gtk::software_rendering_variables(false, chosen),
+              (Variables{{"WEBKIT_DISABLE_COMPOSITING_MODE", "1"}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/desktop/lib/control.h"
 
 #include "platform/gtk/test_hooks.h"
+#include "platform/startup_marks.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -124,6 +125,11 @@ struct ControlServer::Impl {
             if (!window) return reply(fail("no window " + request.value("window", "main")));
             auto closed = window->close();
             reply(closed ? ok() : fail(closed.error()));
+        } else if (op == "startup-marks") {
+            auto list = nlohmann::json::array();
+            for (const auto& m : platform::startup::marks())
+                list.push_back({{"name", m.name}, {"at", m.at_ms}, {"duration", m.duration_ms}});
+            reply(ok(list));
         } else if (op == "quit") {
             reply(ok());
             app->exit(0);
