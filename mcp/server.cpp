@@ -115,7 +115,9 @@ std::optional<Refusal> refusal_for(const McpRequest& request, McpState& state) {
     if (request.path != "/" && request.path != "/mcp")
         return Refusal{404, "Not found", "text/plain", std::nullopt};
     if (!key_matches(state.config_copy().key, offered_key(request))) {
-        static const std::string text = wrong_key_text();
+        // Never destroyed: connection threads are detached and may still be sending it while
+        // the process exits and runs the destructors of statics.
+        static const std::string& text = *new std::string(wrong_key_text());
         return Refusal{401, text, "text/plain; charset=utf-8", std::nullopt};
     }
     if (request.method != "POST") return Refusal{405, "", std::nullopt, std::pair{"Allow", "POST"}};
