@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vintrix } from '../../page/beaker/vintrix.js';
-import { equilibrate, solveOnce, gaussSolve, gaussSolveSparse, RESTART } from '../../page/beaker/engine/solver.js';
+import { equilibrate, solveOnce, gaussSolve, RESTART } from '../../page/beaker/engine/solver.js';
 
 const { SP, COMP } = Vintrix;
 const LN10 = Math.LN10;
@@ -462,46 +462,6 @@ test('gaussSolve: pivoting, badly scaled rows and a singular system', () => {
   );
   assert.equal(z[1], 2);
   assert.ok(Number.isFinite(z[0]));
-});
-
-test('the elimination that follows the zeros gives the dense answer bit for bit', () => {
-  let seed = 7;
-  const rnd = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-  // Special values where skipping a zero could differ: a NaN, an infinity, -0, an empty row,
-  // a column of zeros (the pivot floor), and exact cancellation (a zero sum in the back substitution).
-  const specials = [NaN, Infinity, -Infinity, -0, 0, 1e-310, 1e300];
-  const mismatched = [];
-  for (let c = 0; c < 400; c++) {
-    const N = 2 + Math.floor(rnd() * 14);
-    const A = Array.from({ length: N }, () => new Array(N).fill(0));
-    const at = Array.from({ length: N }, () => /** @type {number[]} */ ([]));
-    for (let i = 0; i < N; i++) {
-      for (let j = 0; j < N; j++) {
-        const u = rnd();
-        if (u < 0.55 && !(c % 7 === 0 && j === 1)) continue; // column 1 empty in some systems
-        at[i].push(j); // kept in the pattern even when the value drawn is zero
-        A[i][j] =
-          u < 0.6
-            ? 0
-            : c % 5 === 0 && u > 0.985
-              ? specials[Math.floor(rnd() * specials.length)]
-              : Math.round((rnd() - 0.5) * 8);
-      }
-    }
-    if (c % 11 === 0) {
-      A[N - 1] = A[0].slice();
-      at[N - 1] = at[0].slice();
-    } // singular
-    const b = Array.from({ length: N }, () => (c % 13 === 0 ? 0 : Math.round((rnd() - 0.5) * 6)));
-    const want = gaussSolve(
-      A.map((r) => Float64Array.from(r)),
-      Float64Array.from(b),
-    );
-    const got = gaussSolveSparse(A, Float64Array.from(b), at);
-    for (let i = 0; i < N; i++)
-      if (!Object.is(want[i], got[i])) mismatched.push(`system ${c}: x${i} ${got[i]} vs ${want[i]}`);
-  }
-  assert.deepEqual(mismatched, []);
 });
 
 test('every solid that equilibrate shows holds its share of a component', () => {

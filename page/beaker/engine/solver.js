@@ -21,14 +21,18 @@ const MAX_ITER = 250;
 // Caps exponents so that a wild Newton step cannot overflow to Infinity.
 const EXP_CAP = 60;
 const PIVOT_FLOOR = 1e-300;
-// From this size of the linear system on, its zeros cost more to scan than to follow: the same
-// elimination in both forms, so the size decides only the speed.
-const SPARSE_FROM = 40;
 const ACTIVE_TOTAL = 1e-11;
 /** Start amount of every phase, mol, and the start of the barrier. */
 const START_AMOUNT = 0.001;
 /** A phase that can hold less than this, mol, starts at its own size. */
 const TRACE = 1e-6;
+// A start from a nearby answer: the barrier it starts at, the slack below which a phase counts as
+// present, and the iterations it gets before the usual starts take over.
+const WARM_MU = 1e-10;
+const WARM_SLACK = 1e-3;
+const WARM_ITER = 40;
+const WARM_STEP = 3;
+const WARM_FACTOR = 0.1;
 
 const COMP_IDS = Object.keys(COMP);
 const NCOMP = COMP_IDS.length;
@@ -198,6 +202,32 @@ function setup(totals, V, t, flags, exclude) {
   };
 }
 
+/**
+ * A nearby answer in the problem's own terms: ln of each free component and each phase's amount.
+ * @typedef {{ x: Float64Array, n: Float64Array }} Warm
+ */
+
+/**
+ * The start that an earlier answer gives P, or null when it gives none (it failed, or it is not a
+ * solution). Components it does not hold start where the usual start puts them.
+ * @param {Problem} P @param {Speciation | null | undefined} from
+ * @returns {Warm | null}
+ */
+function warmFrom(P, from) {
+  if (!from || !from.ok || !from.free) return null;
+  const x = new Float64Array(P.nc);
+  for (let i = 0; i < P.nc; i++) {
+    const f = from.free[P.comps[i]];
+    x[i] = Number.isFinite(f) ? f * LN10 : Math.log(Math.max(P.tot[i] / P.V, 1e-9)) - 1;
+  }
+  const n = new Float64Array(P.phIds.length);
+  for (let j = 0; j < n.length; j++) {
+    const id = P.phIds[j];
+    n[j] = (P.phGas[j] ? from.g && from.g[id] : from.s && from.s[id]) || 0;
+  }
+  return { x, n };
+}
+
 /** @param {number} V @returns {Speciation} */
 function invalid(V) {
   return { aq: {}, s: {}, g: {}, free: {}, ok: false, it: 0, V, pH: NaN };
@@ -205,16 +235,15 @@ function invalid(V) {
 
 /**
  * @typedef {{
- *   x: Float64Array, n: Float64Array, s: Float64Array, ds: Float64Array, conc: Float64Array,
- *   scale: Float64Array, rhs: Float64Array, J: Float64Array[], cells: Float64Array, sp: Sparse | null, cols: Int32Array,
- *   it: number,
+ *   x: Float64Array, n: Float64Array, s: Float64Array, ds: Float64Array, dn: Float64Array, rp: Float64Array,
+ *   pos: Int32Array, conc: Float64Array, scale: Float64Array, rhs: Float64Array, J: Float64Array[],
+ *   cols: Int32Array, it: number,
  * }} Workspace
  */
 
 /**
  * The matrix and vectors of one problem, shared by its attempts (each overwrites them from its
- * start). The rows of J are views on one block, so that one fill clears the matrix whatever
- * order the pivoting left the rows in.
+ * start). The rows of J are views on one block.
  * @param {Problem} P
  * @returns {Workspace}
  */
@@ -226,38 +255,18 @@ function workspace(P) {
   /** @type {Float64Array[]} */
   const J = [];
   for (let i = 0; i < N; i++) J.push(cells.subarray(i * N, (i + 1) * N));
-  /** @type {Sparse | null} */
-  let sp = null;
-  if (N >= SPARSE_FROM) {
-    // Where attempt can write: a component row meets the components of every species it is part
-    // of and the phases it is part of; a phase row meets its own components and itself.
-    /** @type {number[][]} */
-    const at = Array.from({ length: N }, () => []);
-    for (let k = 0; k < P.aqIds.length; k++) {
-      for (let p = P.aqStart[k]; p < P.aqStart[k + 1]; p++) {
-        for (let q = P.aqStart[k]; q < P.aqStart[k + 1]; q++) at[np + P.aqIdx[p]].push(np + P.aqIdx[q]);
-      }
-    }
-    for (let j = 0; j < np; j++) {
-      at[j].push(j);
-      for (let p = P.phStart[j]; p < P.phStart[j + 1]; p++) {
-        at[np + P.phIdx[p]].push(j);
-        at[j].push(np + P.phIdx[p]);
-      }
-    }
-    sp = sparse(N, at);
-  }
   return {
     x: new Float64Array(nc),
     n: new Float64Array(np),
     s: new Float64Array(np),
     ds: new Float64Array(np),
+    dn: new Float64Array(np),
+    rp: new Float64Array(np),
+    pos: new Int32Array(np),
     conc: new Float64Array(P.aqIds.length),
     scale: new Float64Array(nc),
     rhs: new Float64Array(N),
     J,
-    cells,
-    sp,
     cols: new Int32Array(N),
     it: 0,
   };
@@ -272,15 +281,15 @@ function workspace(P) {
  * @param {number} muFactor barrier reduction per good step (0…1)
  * @param {number} offset ln units the start of each non-proton component lies below its total
  * @param {Float64Array | null} [start] start amount of each phase, mol (0.001 each when null)
+ * @param {Warm | null} [warm] a nearby answer to start from instead (start and offset unused)
  * @returns {boolean} whether it converged; its last state stays in ws (see speciation)
  */
-function attempt(P, ws, maxStep, muFactor, offset, start = null) {
+function attempt(P, ws, maxStep, muFactor, offset, start = null, warm = null) {
   const { nc, tot, V } = P;
   const nk = P.aqIds.length;
   const np = P.phIds.length;
-  const o = np;
   const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
-  const { x, n, s, ds, conc, scale, rhs, J, cells, sp, cols } = ws;
+  const { x, n, s, ds, dn, rp, pos, conc, scale, rhs, J, cols } = ws;
 
   // Start: [H⁺] = 1e-7; the others a little below their analytical concentration.
   for (let i = 0; i < nc; i++) {
@@ -296,22 +305,49 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
   // cannot hold near a phase that may hold far less than μ mol.
   let mu = START_AMOUNT;
   if (start) for (let j = 0; j < np; j++) mu = Math.min(mu, start[j]);
+  let maxIter = MAX_ITER;
+  if (warm) {
+    // Centred on the barrier: an undersaturated phase keeps its slack and holds μ/s, a present
+    // one keeps its amount and lies μ/n below saturation.
+    mu = WARM_MU;
+    maxIter = WARM_ITER;
+    for (let i = 0; i < nc; i++) x[i] = warm.x[i];
+    for (let j = 0; j < np; j++) {
+      let ax = 0;
+      for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
+      const slack = phLnK[j] - ax;
+      if (warm.n[j] > 0 && slack < WARM_SLACK) {
+        n[j] = warm.n[j];
+        s[j] = mu / n[j];
+      } else {
+        s[j] = Math.max(slack, WARM_SLACK);
+        n[j] = mu / s[j];
+      }
+    }
+  }
   let ok = false;
   let it = 0;
 
-  for (; it < MAX_ITER; it++) {
+  for (; it < maxIter; it++) {
     // c_k = exp(min(ln β_k + Σ ν_ki·x_i, 60))
     for (let k = 0; k < nk; k++) {
       let e = aqLnB[k];
       for (let p = aqStart[k]; p < aqStart[k + 1]; p++) e += aqNu[p] * x[aqIdx[p]];
       conc[k] = Math.exp(Math.min(e, EXP_CAP));
     }
-    cells.fill(0);
-    // The phases come first in the linear system, the components after them. It is the same
-    // system; eliminating a phase column touches only the few rows of its own components, where
-    // components first would fill the whole phase block in (the proton row meets every hydroxide).
+    // The Newton system has a row for every phase and every component. A phase row is its
+    // saturation, −(s/n)·Δn_j + Σ a_ji·Δx_i = r_j, so a phase far from forming (s/n ≥ 1) is
+    // solved for Δn_j = (n/s)·(Σ a_ji·Δx_i − r_j) and folded into the rows of its own few
+    // components; only the phases that may be present keep a row. The system that is left is
+    // about the size of the components, however many phases could form. Kept phases come
+    // first, the components (at o + i) after them.
+    let o = 0;
+    for (let j = 0; j < np; j++) pos[j] = n[j] > s[j] ? o++ : -1;
+    const m = o + nc;
+    // Only the leading m×m block is read, whichever rows the last pivoting moved there.
+    for (let r = 0; r < m; r++) J[r].fill(0, 0, m);
     // Mass balance: r_i = total_i − V·Σ_k ν_ki·c_k − Σ_j a_ji·n_j,
-    // J[i][i'] = Σ_k V·c_k·ν_ki·ν_ki', J[i][j] = a_ji (rows and columns of components at o + i).
+    // J[i][i'] = Σ_k V·c_k·ν_ki·ν_ki', J[i][j] = a_ji.
     for (let i = 0; i < nc; i++) {
       rhs[o + i] = tot[i];
       scale[i] = 1e-14;
@@ -330,12 +366,13 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
       }
     }
     for (let j = 0; j < np; j++) {
+      const pj = pos[j];
       for (let p = phStart[j]; p < phStart[j + 1]; p++) {
         const i = phIdx[p];
         const an = phNu[p] * n[j];
         rhs[o + i] -= an;
         scale[i] += 1e-7 * Math.abs(an);
-        J[o + i][j] = phNu[p];
+        if (pj >= 0) J[o + i][pj] = phNu[p];
       }
     }
     let worstR = 0;
@@ -347,14 +384,28 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
     let worstRho = 0;
     let worstNS = 0;
     for (let j = 0; j < np; j++) {
-      const row = J[j];
+      const a = phStart[j];
+      const b = phStart[j + 1];
       let rho = s[j] - phLnK[j];
-      for (let p = phStart[j]; p < phStart[j + 1]; p++) {
-        rho += phNu[p] * x[phIdx[p]];
-        row[o + phIdx[p]] = phNu[p];
+      for (let p = a; p < b; p++) rho += phNu[p] * x[phIdx[p]];
+      const r = -rho - mu / n[j] + s[j];
+      const pj = pos[j];
+      if (pj >= 0) {
+        const row = J[pj];
+        for (let p = a; p < b; p++) row[o + phIdx[p]] = phNu[p];
+        row[pj] = -s[j] / n[j];
+        rhs[pj] = r;
+      } else {
+        const w = n[j] / s[j];
+        rp[j] = r;
+        for (let p = a; p < b; p++) {
+          const i = phIdx[p];
+          const wn = w * phNu[p];
+          rhs[o + i] += wn * r;
+          const Ji = J[o + i];
+          for (let q = a; q < b; q++) Ji[o + phIdx[q]] += wn * phNu[q];
+        }
       }
-      row[j] = -s[j] / n[j];
-      rhs[j] = -rho - mu / n[j] + s[j];
       worstRho = Math.max(worstRho, Math.abs(rho));
       worstNS = Math.max(worstNS, n[j] * s[j]);
     }
@@ -365,21 +416,27 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null) {
     // A NaN never recovers: give the next attempt its turn at once.
     if (worstR !== worstR || worstRho !== worstRho) break;
 
-    if (sp) eliminateSparse(J, rhs, sp);
-    else eliminate(J, rhs, cols);
+    eliminate(J, rhs, cols, m);
     let big = 0;
     for (let i = 0; i < nc; i++) big = Math.max(big, Math.abs(rhs[o + i]));
     let alpha = big > 0 ? Math.min(1, maxStep / big) : 1;
     // Keep n and s positive: go at most 95 % of the way to zero.
     for (let j = 0; j < np; j++) {
-      const dn = rhs[j];
-      ds[j] = (mu - n[j] * s[j] - s[j] * dn) / n[j];
-      if (dn < 0) alpha = Math.min(alpha, (-0.95 * n[j]) / dn);
+      let d;
+      if (pos[j] >= 0) d = rhs[pos[j]];
+      else {
+        let ax = -rp[j];
+        for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * rhs[o + phIdx[p]];
+        d = (n[j] / s[j]) * ax;
+      }
+      dn[j] = d;
+      ds[j] = (mu - n[j] * s[j] - s[j] * d) / n[j];
+      if (d < 0) alpha = Math.min(alpha, (-0.95 * n[j]) / d);
       if (ds[j] < 0) alpha = Math.min(alpha, (-0.95 * s[j]) / ds[j]);
     }
     for (let i = 0; i < nc; i++) x[i] += alpha * rhs[o + i];
     for (let j = 0; j < np; j++) {
-      n[j] += alpha * rhs[j];
+      n[j] += alpha * dn[j];
       s[j] += alpha * ds[j];
     }
     if (alpha > 0.5 && mu > 1e-14) mu = Math.max(1e-14, mu * muFactor);
@@ -419,29 +476,11 @@ export function gaussSolve(A, b) {
 }
 
 /**
- * gaussSolve by the elimination that follows the matrix's zeros, for a matrix whose entries
- * outside `at` are zero.
- * @param {ArrayLike<number>[]} A square matrix as rows (copied, not changed)
- * @param {Float64Array | number[]} b right side (receives the solution)
- * @param {number[][]} at for each row, the columns that may be nonzero
+ * gaussSolve with the scratch it needs passed in, on the leading N×N block of A.
+ * @param {(Float64Array | number[])[]} A @param {Float64Array | number[]} b @param {Int32Array} cols
+ * @param {number} [N] the block's size (all of b)
  */
-export function gaussSolveSparse(A, b, at) {
-  const N = b.length;
-  const cells = new Float64Array(N * N);
-  const rows = Array.from({ length: N }, (_, i) => cells.subarray(i * N, (i + 1) * N));
-  for (let i = 0; i < N; i++) for (const j of at[i]) rows[i][j] = A[i][j];
-  const x = Float64Array.from(b);
-  eliminateSparse(rows, x, sparse(N, at));
-  for (let i = 0; i < N; i++) b[i] = x[i];
-  return b;
-}
-
-/**
- * gaussSolve with the scratch it needs passed in.
- * @param {(Float64Array | number[])[]} A @param {Float64Array | number[]} b @param {Int32Array} cols length of b
- */
-function eliminate(A, b, cols) {
-  const N = b.length;
+function eliminate(A, b, cols, N = b.length) {
   for (let i = 0; i < N; i++) {
     const row = A[i];
     let m = 0;
@@ -453,15 +492,15 @@ function eliminate(A, b, cols) {
     for (let j = 0; j < N; j++) row[j] /= m;
     b[i] /= m;
   }
-  return eliminateFrom(A, b, cols, 0);
+  return eliminateFrom(A, b, cols, 0, N);
 }
 
 /**
  * The elimination of eliminate from column k0 on (rows already scaled), and its back substitution.
- * @param {(Float64Array | number[])[]} A @param {Float64Array | number[]} b @param {Int32Array} cols @param {number} k0
+ * @param {(Float64Array | number[])[]} A @param {Float64Array | number[]} b @param {Int32Array} cols
+ * @param {number} k0 @param {number} N
  */
-function eliminateFrom(A, b, cols, k0) {
-  const N = b.length;
+function eliminateFrom(A, b, cols, k0, N) {
   // The speciation matrices are mostly zeros (a species ties only the few components it is made
   // of, a phase row only its own composition), and they stay sparse through the elimination: the
   // update of a row needs only the columns where the pivot row is not zero. Skipping the others
@@ -522,186 +561,6 @@ function eliminateFrom(A, b, cols, k0) {
   return b;
 }
 
-/**
- * The scratch of eliminateSparse by matrix size: shared, as no elimination runs inside another.
- * @type {Map<number, Omit<Sparse, 'N' | 'pat' | 'patStart'>>}
- */
-const SCRATCH = new Map();
-
-/**
- * Scratch of eliminateSparse for one matrix size: the columns attempt may write in each row
- * position, and the structure (which entries may be nonzero) of each stored row as the
- * elimination fills it in, by row and by column.
- * @typedef {{
- *   N: number, pat: Int32Array, patStart: Int32Array, rowOf: Int32Array, pos: Int32Array,
- *   mark: Uint8Array, rl: Int32Array, rlen: Int32Array, cl: Int32Array, clen: Int32Array,
- *   cols: Int32Array,
- * }} Sparse
- */
-
-/**
- * @param {number} N matrix size
- * @param {number[][]} at for each row position, the columns that may be nonzero there (repeats allowed)
- * @returns {Sparse}
- */
-function sparse(N, at) {
-  let sc = SCRATCH.get(N);
-  if (!sc) {
-    sc = {
-      rowOf: new Int32Array(N),
-      pos: new Int32Array(N),
-      mark: new Uint8Array(N * N),
-      rl: new Int32Array(N * N),
-      rlen: new Int32Array(N),
-      cl: new Int32Array(N * N),
-      clen: new Int32Array(N),
-      cols: new Int32Array(N),
-    };
-    SCRATCH.set(N, sc);
-  }
-  const patStart = new Int32Array(N + 1);
-  const seen = new Uint8Array(N);
-  /** @type {number[]} */
-  const cols = [];
-  for (let i = 0; i < N; i++) {
-    seen.fill(0);
-    patStart[i] = cols.length;
-    for (const j of at[i])
-      if (!seen[j]) {
-        seen[j] = 1;
-        cols.push(j);
-      }
-  }
-  patStart[N] = cols.length;
-  return { N, pat: Int32Array.from(cols), patStart, ...sc };
-}
-
-/**
- * eliminate for a matrix whose rows are the views of one N×N block and whose entries outside
- * S.pat are zero: the same operations on the same values in the same order wherever a value
- * can result, with the zeros that the dense form would scan, divide and multiply left alone.
- * The entries that may be nonzero are followed through the fill-in of the elimination, so the
- * pivot search looks only at rows that may hold the column. The back substitution sums the same
- * nonzero terms in the same order; where that sum is zero (whose sign a skipped 0·b could flip)
- * or a solved value is not finite (0·∞ is NaN), that row is summed in full as before. A NaN
- * pivot poisons every row below it and leaves the rest to the dense form.
- * @param {Float64Array[]} A @param {Float64Array} b @param {Sparse} S
- */
-function eliminateSparse(A, b, S) {
-  const { N, pat, patStart, rowOf, pos, mark, rl, rlen, cl, clen, cols } = S;
-  mark.fill(0);
-  clen.fill(0);
-  const add = (/** @type {number} */ r, /** @type {number} */ j) => {
-    mark[r * N + j] = 1;
-    rl[r * N + rlen[r]++] = j;
-    cl[j * N + clen[j]++] = r;
-  };
-  for (let i = 0; i < N; i++) {
-    const row = A[i];
-    const r = row.byteOffset / (8 * N);
-    rowOf[i] = r;
-    pos[r] = i;
-    rlen[r] = 0;
-    const a = patStart[i];
-    const z = patStart[i + 1];
-    let m = 0;
-    for (let q = a; q < z; q++) {
-      const v = Math.abs(row[pat[q]]);
-      if (v > m) m = v;
-    }
-    if (m === 0) m = 1;
-    for (let q = a; q < z; q++) {
-      const j = pat[q];
-      row[j] /= m;
-      add(r, j);
-    }
-    b[i] /= m;
-  }
-  for (let k = 0; k < N; k++) {
-    const ck = k * N;
-    const nk = clen[k];
-    // The first of the largest below the diagonal, as the dense scan in row order finds it.
-    let p = k;
-    let best = Math.abs(A[k][k]);
-    for (let q = 0; q < nk; q++) {
-      const i = pos[cl[ck + q]];
-      if (i <= k) continue;
-      const v = Math.abs(A[i][k]);
-      if (v > best || (v === best && p !== k && i < p)) {
-        best = v;
-        p = i;
-      }
-    }
-    if (p !== k) {
-      const r = A[p];
-      A[p] = A[k];
-      A[k] = r;
-      const t = b[p];
-      b[p] = b[k];
-      b[k] = t;
-      const id = rowOf[p];
-      rowOf[p] = rowOf[k];
-      rowOf[k] = id;
-      pos[rowOf[p]] = p;
-      pos[id] = k;
-    }
-    const rk = A[k];
-    if (rk[k] !== rk[k]) return eliminateFrom(A, b, cols, k);
-    const piv = rk[k] === 0 ? PIVOT_FLOOR : rk[k];
-    const kid = rowOf[k];
-    let nnz = -1;
-    const bk = b[k];
-    for (let q = 0; q < nk; q++) {
-      const r = cl[ck + q];
-      const i = pos[r];
-      if (i <= k) continue;
-      const ri = A[i];
-      const rik = ri[k];
-      if (rik === 0) continue;
-      const f = rik / piv;
-      if (f === 0) continue;
-      if (nnz < 0) {
-        nnz = 0;
-        for (let t = 0, kb = kid * N; t < rlen[kid]; t++) {
-          const j = rl[kb + t];
-          if (j > k && rk[j] !== 0) cols[nnz++] = j;
-        }
-      }
-      ri[k] = 0;
-      const rb = r * N;
-      if (f !== f) {
-        for (let j = k + 1; j < N; j++) {
-          ri[j] -= f * rk[j];
-          if (!mark[rb + j]) add(r, j);
-        }
-      } else {
-        for (let t = 0; t < nnz; t++) {
-          const j = cols[t];
-          ri[j] -= f * rk[j];
-          if (!mark[rb + j]) add(r, j);
-        }
-      }
-      b[i] -= f * bk;
-    }
-  }
-  let full = false;
-  for (let i = N - 1; i >= 0; i--) {
-    const ri = A[i];
-    let sum = b[i];
-    if (!full) {
-      const rb = rowOf[i] * N;
-      for (let j = i + 1; j < N; j++) if (mark[rb + j] === 1) sum -= ri[j] * b[j];
-    }
-    if (full || sum === 0) {
-      sum = b[i];
-      for (let j = i + 1; j < N; j++) sum -= ri[j] * b[j];
-    }
-    b[i] = sum / (ri[i] === 0 ? PIVOT_FLOOR : ri[i]);
-    if (!Number.isFinite(b[i])) full = true;
-  }
-  return b;
-}
-
 /** frac(v): the fractional part. */
 const frac = (/** @type {number} */ v) => v - Math.floor(v);
 
@@ -758,11 +617,17 @@ export function solveOnce(totals, V, t, flags, exclude, maxStep, muFactor, offse
  * @param {number} t temperature, °C
  * @param {IdSet} [flags] gated solid id → 1
  * @param {IdSet} [exclude] solid ids not to consider
+ * @param {Speciation | null} [from] a nearby answer to start from; the usual starts follow should it fail
  * @returns {Speciation}
  */
-export function equil(totals, V, t, flags, exclude) {
+export function equil(totals, V, t, flags, exclude, from = null) {
   const P = setup(totals, V, t, flags, exclude);
   if (!P) return invalid(V);
+  const warm = warmFrom(P, from);
+  if (warm) {
+    const ws = workspace(P);
+    if (attempt(P, ws, WARM_STEP, WARM_FACTOR, 0, null, warm)) return speciation(P, ws, true);
+  }
   return equilWith(P, RESTART);
 }
 
@@ -844,17 +709,19 @@ const AMPHOTERIC = new Set(['AlOH3', 'ZnOH2', 'PbOH2', 'CrOH3']);
  * @param {number} t temperature, °C
  * @param {IdSet} [flags] gated solid id → 1
  * @param {IdSet} [seed] solids present before the change: id → 1
+ * @param {Speciation | null} [from] a nearby answer (the beaker before a small change) to start from
  * @returns {Speciation}
  */
-export function equilibrate(totals, V, t, flags, seed) {
+export function equilibrate(totals, V, t, flags, seed, from = null) {
   /** @type {Set<string>} */
   const exclude = new Set();
   const tot = (/** @type {string} */ id) => totals[id] ?? 0;
   const based = baseAdded(tot);
   /** @type {Speciation} */
-  let res = equil(totals, V, t, flags, exclude);
+  let res = equil(totals, V, t, flags, exclude, from);
   for (let pass = 0; pass < 4; pass++) {
-    if (pass > 0) res = equil(totals, V, t, flags, exclude);
+    // Each pass leaves out a few phases of the last: that answer is the nearest start.
+    if (pass > 0) res = equil(totals, V, t, flags, exclude, res);
     const before = exclude.size;
     /** @type {string[]} */
     const acid = [];
@@ -876,11 +743,11 @@ export function equilibrate(totals, V, t, flags, seed) {
     }
     const excess = -tot('H');
     if (base.length && exclude.size === before && excess > 4 * (tot('Al') + tot('Zn') + tot('Cr3')) + 3 * tot('Pb')) {
-      const trial = equil(totals, V, t, flags, new Set([...exclude, ...base]));
+      const trial = equil(totals, V, t, flags, new Set([...exclude, ...base]), res);
       if (trial.ok && (trial.aq.OH ?? 0) > 1e-4) for (const id of base) exclude.add(id);
     }
     if (acid.length && exclude.size === before) {
-      const trial = equil(totals, V, t, flags, new Set([...exclude, ...acid]));
+      const trial = equil(totals, V, t, flags, new Set([...exclude, ...acid]), res);
       if (trial.ok && trial.pH < 3.8) for (const id of acid) exclude.add(id);
     }
     if (exclude.size === before) break;
