@@ -130,9 +130,11 @@ function isReal(p) {
  * and the explained reactions.
  * @param {any} st0 beaker (not changed)
  * @param {any[]} portions from `portion`
+ * @param {any} [near] the equilibrium of a beaker close to the result (the last drop of a burette
+ *   run), to start the speciation from; the beaker's own by default
  * @returns {{ st: any, rep: any, dry?: boolean }}
  */
-export function pour(st0, portions) {
+export function pour(st0, portions, near = null) {
   const st = clone(st0);
   st.T = st.T || {};
   st.in = st.in || {};
@@ -217,7 +219,7 @@ export function pour(st0, portions) {
   st.seed = {};
   for (const id in before.s) if (before.s[id] > 1e-8) st.seed[id] = 1;
 
-  const { gas, log } = thermalSettle(st, t0, H0);
+  const { gas, log } = thermalSettle(st, t0, H0, near);
   const q = H0 - enthalpyOf(st, gas);
   const rep = {
     before,
@@ -237,8 +239,9 @@ export function pour(st0, portions) {
  * @param {any} st beaker with the new totals (changed in place)
  * @param {number} t0 °C after mixing, before reacting
  * @param {number} H0 kJ before
+ * @param {any} near equilibrium to start the first pass from (null: the beaker's own)
  */
-function thermalSettle(st, t0, H0) {
+function thermalSettle(st, t0, H0, near) {
   const T = clone(st.T);
   const inert = clone(st.in);
   let t = clampT(t0);
@@ -251,7 +254,7 @@ function thermalSettle(st, t0, H0) {
     st.t = t;
     gas = {};
     log = [];
-    settleThenRedox(st, T, gas, log);
+    settleThenRedox(st, T, gas, log, pass === 0 && near ? near : st.eq);
     const t1 = clampT(t0 + (H0 - enthalpyOf(st, gas)) / (CP * st.V + 1e-9));
     if (Math.abs(t1 - t) < 0.05) break;
     t = t1;
@@ -273,12 +276,13 @@ function clampT(t) {
  * @param {Record<string, number>} T totals after mixing (not changed)
  * @param {Record<string, number>} gas gas id → mol, added to
  * @param {any[]} log redox steps, added to
+ * @param {any} from equilibrium to start the speciation from
  */
-function settleThenRedox(st, T, gas, log) {
+function settleThenRedox(st, T, gas, log, from) {
   st.T = clone(T);
   /** @type {Record<string, number>} */
   const held = {};
-  settle(st, held);
+  settle(st, held, from);
   const settled = st.T;
   const eq = st.eq;
   if (Object.keys(held).length) st.T = clone(T);

@@ -186,8 +186,9 @@ function snap(st) {
  * @param {string} o
  * @param {string} r
  * @param {number} e mol electrons
+ * @param {any} near the equilibrium of a trial close to this one, to start from
  */
-function trial(st, o, r, e) {
+function trial(st, o, r, e, near) {
   const ho = HALF[o];
   const hr = HALF[r];
   const t = {
@@ -217,7 +218,7 @@ function trial(st, o, r, e) {
   for (const id in hr.red) add(id, -xr * hr.red[id]);
   for (const id in hr.ox) add(id, xr * hr.ox[id]);
   for (const id in t.T) if (id !== 'H' && t.T[id] < 0 && t.T[id] > -1e-12) t.T[id] = 0;
-  settle(t, gas);
+  settle(t, gas, near);
   return { st: t, gas };
 }
 
@@ -283,23 +284,74 @@ export function runRedox(st, gasOut, log) {
     if (e < 1e-9) return;
     /** @param {{ st: any }} tr */
     const good = (tr) => tr.st.eq.ok && pairAllowed(tr.st, o, r) && nernst(tr.st, o) - nernst(tr.st, r) > MIN_DE;
+    const win = PAIR[o][r];
+    /**
+     * A measure that is above zero where a trial is good and below where it is not, and moves
+     * smoothly with the electrons: the potential difference over the threshold, or the distance
+     * to the edge of the pair's pH or hydroxide window where that comes first. Null where the
+     * trial stops for another reason, which no interpolation can follow.
+     * @param {{ st: any }} tr
+     */
+    const lean = (tr) => {
+      if (!tr.st.eq.ok) return null;
+      const pH = tr.st.eq.pH;
+      let w = Math.min(pH - win[0], win[1] - pH);
+      if (win.length > 2) w = Math.max(w, Math.log10(ohOf(tr.st)) - (win[2] - 14));
+      const g = Math.min(nernst(tr.st, o) - nernst(tr.st, r) - MIN_DE, w);
+      return good(tr) === g > 0 && Number.isFinite(g) ? g : null;
+    };
     /** @type {{ st: any, gas: Record<string, number> } | null} */
-    let res = trial(st, o, r, e);
+    let res = trial(st, o, r, e, st.eq);
     if (!decompose && !good(res)) {
       // The pair stops where its potential difference falls to the threshold: keep the good end.
+      // The end is found to the width that BISECT halvings would leave, by regula falsi on the
+      // lean of the two ends, with the Illinois halving of an end that stays (a curved potential
+      // would otherwise creep up on the crossing from one side). Where the last two trials did
+      // not halve the interval, or a lean is unknown, the trial halves it instead.
+      const width = e / 2 ** BISECT;
       let lo = 0;
       let hi = e;
+      let gLo = lean({ st });
+      let gHi = lean(res);
+      let wLo = 1;
+      let wHi = 1;
+      let moved = 0;
+      let span1 = Infinity;
+      let span2 = Infinity;
+      /** @type {{ st: any, gas: Record<string, number> } | null} */
       let loRes = null;
       let hiRes = res;
-      for (let i = 0; i < BISECT; i++) {
-        const mid = (lo + hi) / 2;
-        const m = trial(st, o, r, mid);
+      for (let j = 0; hi - lo > width && j < 3 * BISECT; j++) {
+        const span = hi - lo;
+        let mid = (lo + hi) / 2;
+        if (gLo !== null && gHi !== null) {
+          const falsi = (hi * wLo * gLo - lo * wHi * gHi) / (wLo * gLo - wHi * gHi);
+          // A crossing within the final width of an end is closed at once, half that width from
+          // the end, so that the next interval is the final one whichever side it falls on.
+          const closing = falsi - lo < width || hi - falsi < width;
+          if (Number.isFinite(falsi) && (closing || span <= span2 / 2)) {
+            mid = Math.min(hi - width / 2, Math.max(lo + width / 2, falsi));
+          }
+        }
+        span2 = span1;
+        span1 = span;
+        // Each trial starts from the answer at the good end of the interval (the beaker itself
+        // while that end is still 0), which always converged.
+        const m = trial(st, o, r, mid, loRes ? loRes.st.eq : st.eq);
         if (good(m)) {
           lo = mid;
+          gLo = lean(m);
           loRes = m;
+          wLo = 1;
+          if (moved < 0) wHi /= 2;
+          moved = -1;
         } else {
           hi = mid;
+          gHi = lean(m);
           hiRes = m;
+          wHi = 1;
+          if (moved > 0) wLo /= 2;
+          moved = 1;
         }
       }
       if (hiRes.st.eq.ok) {

@@ -10,9 +10,10 @@ import { equilibrate } from './solver.js';
  * The equilibrium is not recomputed after the gas is gone.
  * @param {any} st
  * @param {Record<string, number>} gasOut gas id → mol, added to
+ * @param {any} [from] a nearby equilibrium to start from: by default the beaker's own before the change
  */
-export function settle(st, gasOut) {
-  st.eq = equilibrate(st.T, st.V, st.t, st.flags || {}, st.seed || {});
+export function settle(st, gasOut, from = st.eq) {
+  st.eq = equilibrate(st.T, st.V, st.t, st.flags || {}, st.seed || {}, from);
   for (const g in st.eq.g) {
     const n = st.eq.g[g];
     gasOut[g] = (gasOut[g] || 0) + n;
