@@ -30,6 +30,9 @@ export function createBurette(b, o, k) {
       msg: null,
       s0: b.tr.s.slice(),
       eqv: [],
+      // The equilibrium of the last drop: the next differs from it by one drop, so its
+      // speciation starts there.
+      near: null,
     };
   }
 
@@ -81,8 +84,9 @@ export function createBurette(b, o, k) {
         return false;
       }
       t.V = tot;
-      const res = V.pour(t.base, [V.portion(t.r, tot)]);
+      const res = V.pour(t.base, [V.portion(t.r, tot)], t.near);
       if (!res.rep || res.rep.ok === false) continue;
+      t.near = res.st.eq;
       t.pts.push([tot, res.st.eq.pH]);
       last = res;
     }
