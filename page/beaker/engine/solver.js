@@ -203,8 +203,45 @@ function setup(totals, V, t, flags, exclude) {
 }
 
 /**
- * A nearby answer in the problem's own terms: ln of each free component and each phase's amount.
- * @typedef {{ x: Float64Array, n: Float64Array }} Warm
+ * P without the phases in exclude: the same problem, with the phase rows that are left in their
+ * order, as setup would build it with that exclude.
+ * @param {Problem} P @param {IdSet} exclude
+ * @returns {Problem}
+ */
+function without(P, exclude) {
+  /** @type {number[]} */
+  const keep = [];
+  for (let j = 0; j < P.phIds.length; j++) if (!has(exclude, P.phIds[j])) keep.push(j);
+  if (keep.length === P.phIds.length) return P;
+  let len = 0;
+  for (const j of keep) len += P.phStart[j + 1] - P.phStart[j];
+  const phStart = new Int32Array(keep.length + 1);
+  const phIdx = new Int32Array(len);
+  const phNu = new Float64Array(len);
+  let q = 0;
+  keep.forEach((j, k) => {
+    phStart[k] = q;
+    for (let p = P.phStart[j]; p < P.phStart[j + 1]; p++, q++) {
+      phIdx[q] = P.phIdx[p];
+      phNu[q] = P.phNu[p];
+    }
+  });
+  phStart[keep.length] = q;
+  return {
+    ...P,
+    phIds: keep.map((j) => P.phIds[j]),
+    phGas: keep.map((j) => P.phGas[j]),
+    phLnK: Float64Array.from(keep, (j) => P.phLnK[j]),
+    phStart,
+    phIdx,
+    phNu,
+  };
+}
+
+/**
+ * A nearby answer in the problem's own terms: ln of each free component (and whether the answer
+ * held it) and each phase's amount.
+ * @typedef {{ x: Float64Array, known: Uint8Array, n: Float64Array }} Warm
  */
 
 /**
@@ -216,16 +253,18 @@ function setup(totals, V, t, flags, exclude) {
 function warmFrom(P, from) {
   if (!from || !from.ok || !from.free) return null;
   const x = new Float64Array(P.nc);
+  const known = new Uint8Array(P.nc);
   for (let i = 0; i < P.nc; i++) {
     const f = from.free[P.comps[i]];
-    x[i] = Number.isFinite(f) ? f * LN10 : Math.log(Math.max(P.tot[i] / P.V, 1e-9)) - 1;
+    known[i] = Number.isFinite(f) ? 1 : 0;
+    x[i] = known[i] ? f * LN10 : Math.log(Math.max(P.tot[i] / P.V, 1e-9)) - 1;
   }
   const n = new Float64Array(P.phIds.length);
   for (let j = 0; j < n.length; j++) {
     const id = P.phIds[j];
     n[j] = (P.phGas[j] ? from.g && from.g[id] : from.s && from.s[id]) || 0;
   }
-  return { x, n };
+  return { x, known, n };
 }
 
 /** @param {number} V @returns {Speciation} */
@@ -312,12 +351,36 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null, warm = null) {
     mu = WARM_MU;
     maxIter = WARM_ITER;
     for (let i = 0; i < nc; i++) x[i] = warm.x[i];
+    // A component the answer did not hold starts no higher than every phase it is part of
+    // allows: from far above saturation, no step could bring it down while the slack must
+    // stay positive.
+    for (let j = 0; j < np; j++) {
+      let ax = 0;
+      for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
+      const over = ax - phLnK[j];
+      if (!(over > 0)) continue;
+      for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+        if (!warm.known[phIdx[p]] && phNu[p] > 0) {
+          x[phIdx[p]] -= over / phNu[p];
+          break;
+        }
+      }
+    }
     for (let j = 0; j < np; j++) {
       let ax = 0;
       for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
       const slack = phLnK[j] - ax;
       if (warm.n[j] > 0 && slack < WARM_SLACK) {
         n[j] = warm.n[j];
+        s[j] = mu / n[j];
+      } else if (slack < 0) {
+        // Supersaturated where the answer had none of it: it forms, at half of what its
+        // components allow to start with.
+        let most = START_AMOUNT;
+        for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+          if (phIdx[p] !== P.hLocal && phNu[p] > 0) most = Math.min(most, tot[phIdx[p]] / phNu[p]);
+        }
+        n[j] = Math.max(most / 2, mu);
         s[j] = mu / n[j];
       } else {
         s[j] = Math.max(slack, WARM_SLACK);
@@ -345,7 +408,10 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null, warm = null) {
     for (let j = 0; j < np; j++) pos[j] = n[j] > s[j] ? o++ : -1;
     const m = o + nc;
     // Only the leading m×m block is read, whichever rows the last pivoting moved there.
-    for (let r = 0; r < m; r++) J[r].fill(0, 0, m);
+    for (let r = 0; r < m; r++) {
+      const row = J[r];
+      for (let c = 0; c < m; c++) row[c] = 0;
+    }
     // Mass balance: r_i = total_i − V·Σ_k ν_ki·c_k − Σ_j a_ji·n_j,
     // J[i][i'] = Σ_k V·c_k·ν_ki·ν_ki', J[i][j] = a_ji.
     for (let i = 0; i < nc; i++) {
@@ -623,27 +689,33 @@ export function solveOnce(totals, V, t, flags, exclude, maxStep, muFactor, offse
 export function equil(totals, V, t, flags, exclude, from = null) {
   const P = setup(totals, V, t, flags, exclude);
   if (!P) return invalid(V);
+  return equilOf(P, workspace(P), from);
+}
+
+/**
+ * equil of a problem, in a workspace made for it or for a problem with more phases.
+ * @param {Problem} P @param {Workspace} ws @param {Speciation | null} from
+ * @returns {Speciation}
+ */
+function equilOf(P, ws, from) {
   const warm = warmFrom(P, from);
-  if (warm) {
-    const ws = workspace(P);
-    if (attempt(P, ws, WARM_STEP, WARM_FACTOR, 0, null, warm)) return speciation(P, ws, true);
-  }
-  return equilWith(P, RESTART);
+  if (warm && attempt(P, ws, WARM_STEP, WARM_FACTOR, 0, null, warm)) return speciation(P, ws, true);
+  return equilWith(P, ws, RESTART);
 }
 
 /**
  * @param {Problem} P
+ * @param {Workspace} ws
  * @param {ReadonlyArray<readonly [number, number, number]>} rows
  * @returns {Speciation}
  */
-function equilWith(P, rows) {
+function equilWith(P, ws, rows) {
   // A phase whose components are present only in traces, far below the 0.001 mol every phase
   // starts with, keeps the barrier where no step can reach: n·s = μ wants a slack of μ/n ln
   // units, every step is cut to a fraction of that largest change, so μ never falls and attempt
   // after attempt runs out (iron(II) nearly used up by a metal, in a redox trial). Such a beaker
   // starts each phase at what its components can make of it, with the barrier at that size;
   // the usual start follows should that fail.
-  const ws = workspace(P);
   const start = traceStart(P);
   if (start) {
     for (const [maxStep, muFactor, offset] of rows) {
@@ -717,11 +789,17 @@ export function equilibrate(totals, V, t, flags, seed, from = null) {
   const exclude = new Set();
   const tot = (/** @type {string} */ id) => totals[id] ?? 0;
   const based = baseAdded(tot);
+  // Every pass solves the same problem with fewer phases: it is set up once, with room for all.
+  const P = setup(totals, V, t, flags, null);
+  if (!P) return invalid(V);
+  const ws = workspace(P);
+  /** @param {Set<string>} ex @param {Speciation | null} near */
+  const solve = (ex, near) => equilOf(without(P, ex), ws, near);
   /** @type {Speciation} */
-  let res = equil(totals, V, t, flags, exclude, from);
+  let res = solve(exclude, from);
   for (let pass = 0; pass < 4; pass++) {
     // Each pass leaves out a few phases of the last: that answer is the nearest start.
-    if (pass > 0) res = equil(totals, V, t, flags, exclude, res);
+    if (pass > 0) res = solve(exclude, res);
     const before = exclude.size;
     /** @type {string[]} */
     const acid = [];
@@ -743,11 +821,11 @@ export function equilibrate(totals, V, t, flags, seed, from = null) {
     }
     const excess = -tot('H');
     if (base.length && exclude.size === before && excess > 4 * (tot('Al') + tot('Zn') + tot('Cr3')) + 3 * tot('Pb')) {
-      const trial = equil(totals, V, t, flags, new Set([...exclude, ...base]), res);
+      const trial = solve(new Set([...exclude, ...base]), res);
       if (trial.ok && (trial.aq.OH ?? 0) > 1e-4) for (const id of base) exclude.add(id);
     }
     if (acid.length && exclude.size === before) {
-      const trial = equil(totals, V, t, flags, new Set([...exclude, ...acid]), res);
+      const trial = solve(new Set([...exclude, ...acid]), res);
       if (trial.ok && trial.pH < 3.8) for (const id of acid) exclude.add(id);
     }
     if (exclude.size === before) break;
