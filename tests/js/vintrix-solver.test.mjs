@@ -512,10 +512,13 @@ test('a phase that can hold only a trace: the equilibrium is still found', () =>
     assert.deepEqual(Object.keys(r.s).sort(), solids, name);
     checkEquilibrium(name, T, V, t, r);
   }
-  // Started as every other beaker (0.001 mol of each phase), no row of the table gets there.
-  const [, T, V, t] = cases[0];
-  assert.equal(
-    RESTART.some((row) => solveOnce(T, V, t, {}, null, ...row).ok),
-    false,
-  );
+  // Started as every other beaker (0.001 mol of each phase), the first row that gets there finds
+  // the same equilibrium as the start at each phase's own size.
+  const [name, T, V, t] = cases[0];
+  const row = RESTART.find((r) => solveOnce(T, V, t, {}, null, ...r).ok);
+  assert.ok(row, name);
+  const usual = solveOnce(T, V, t, {}, null, ...row);
+  const traced = Vintrix.equil(T, V, t, {}, null);
+  assert.deepEqual(Object.keys(usual.s), Object.keys(traced.s));
+  for (const id in traced.aq) assert.ok(Math.abs(usual.aq[id] - traced.aq[id]) <= 1e-6 * traced.aq[id] + 1e-15, id);
 });

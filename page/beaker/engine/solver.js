@@ -330,9 +330,25 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null, warm = null) {
   const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
   const { x, n, s, ds, dn, rp, pos, conc, scale, rhs, J, cols } = ws;
 
-  // Start: [H⁺] = 1e-7; the others a little below their analytical concentration.
+  // Start: [H⁺] = 1e-7; the others a little below their analytical concentration, and no
+  // higher than leaves every phase at least one ln unit below saturation. From far above
+  // saturation (silver and iodide both at their totals) no step could come down: the slack of
+  // the phase must stay positive, and every step would stop at its bound.
   for (let i = 0; i < nc; i++) {
     x[i] = i === P.hLocal ? Math.log(1e-7) : Math.log(Math.max(tot[i] / V, 1e-9)) - offset;
+  }
+  for (let j = 0; j < np; j++) {
+    let ax = 0;
+    let nu = 0;
+    for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+      ax += phNu[p] * x[phIdx[p]];
+      if (phIdx[p] !== P.hLocal && phNu[p] > 0) nu += phNu[p];
+    }
+    const over = ax + 1 - phLnK[j];
+    if (!(over > 0 && nu > 0)) continue;
+    for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+      if (phIdx[p] !== P.hLocal && phNu[p] > 0) x[phIdx[p]] -= over / nu;
+    }
   }
   for (let j = 0; j < np; j++) {
     let ax = 0;
