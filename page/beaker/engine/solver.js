@@ -69,6 +69,18 @@ for (const sp of Object.values(SP)) {
   if (sp.kind === 'aq') AQ_ROWS.push(rowOf(sp));
   else if ((sp.kind === 's' || sp.kind === 'g') && sp.c) PHASE_ROWS.push(rowOf(sp));
 }
+const GATED = PHASE_ROWS.filter((r) => r.gated);
+
+/**
+ * The problems set up lately (without their totals and volume), by temperature and then by the
+ * components there and the gated phases allowed; never changed once made. Emptied when it holds
+ * many temperatures (a heated beaker passes through a new one at every step).
+ * @type {Map<number, Map<string, Omit<Problem, 'tot' | 'V'>>>}
+ */
+const SHAPES = new Map();
+const SHAPES_KEPT = 16;
+/** One character per component, for the keys of SHAPES. */
+const KEY_CHARS = COMP_IDS.map((_, i) => String.fromCharCode(65 + i));
 
 /**
  * τ = (1/T − 1/298.15)/R, with T in K and R in kJ/(mol·K).
@@ -128,21 +140,35 @@ function has(set, id) {
  */
 function setup(totals, V, t, flags, exclude) {
   if (!(V > 0) || !Number.isFinite(V) || !Number.isFinite(t)) return null;
-  const local = new Int32Array(NCOMP).fill(-1);
   /** @type {string[]} */
   const comps = [];
   /** @type {number[]} */
   const tot = [];
+  // What a problem is made of depends only on which components are there, the temperature and
+  // the gated phases allowed: the steps of a titration or a redox search share it.
+  let key = '';
   for (let i = 0; i < NCOMP; i++) {
     const id = COMP_IDS[i];
     const v = totals[id] ?? 0;
     if (!Number.isFinite(v)) return null;
     if (i === H_INDEX || v > ACTIVE_TOTAL) {
-      local[i] = comps.length;
       comps.push(id);
       tot.push(v);
+      key += KEY_CHARS[i];
     }
   }
+  /** @type {Map<string, Omit<Problem, 'tot' | 'V'>> | undefined} */
+  let at;
+  if (!exclude) {
+    for (const r of GATED) key += has(flags, r.id) ? '1' : '0';
+    at = SHAPES.get(t);
+    const known = at && at.get(key);
+    if (known) return problem(known, tot, V);
+  }
+  const local = new Int32Array(NCOMP).fill(-1);
+  comps.forEach((id, k) => {
+    local[COMP_INDEX[id]] = k;
+  });
   /** @param {Row[]} rows @param {(r: Row) => boolean} keep @param {(r: Row) => number} lnConst */
   const pack = (rows, keep, lnConst) => {
     /** @type {Row[]} */
@@ -182,11 +208,9 @@ function setup(totals, V, t, flags, exclude) {
     (r) => (!r.gated || has(flags, r.id)) && !has(exclude, r.id),
     (r) => lnK(r.id, t),
   );
-  return {
+  const shape = {
     nc: comps.length,
     comps,
-    tot: Float64Array.from(tot),
-    V,
     hLocal: local[H_INDEX],
     aqIds: aq.sel.map((r) => r.id),
     aqLnB: aq.ln,
@@ -199,6 +223,42 @@ function setup(totals, V, t, flags, exclude) {
     phStart: ph.start,
     phIdx: ph.idx,
     phNu: ph.nu,
+  };
+  if (!exclude) {
+    if (!at) {
+      if (SHAPES.size >= SHAPES_KEPT) SHAPES.clear();
+      at = new Map();
+      SHAPES.set(t, at);
+    }
+    at.set(key, shape);
+  }
+  return problem(shape, tot, V);
+}
+
+/**
+ * A problem of a shape with its totals and volume, built field by field so that every problem
+ * has the same layout.
+ * @param {Omit<Problem, 'tot' | 'V'>} sh @param {ArrayLike<number>} tot @param {number} V
+ * @returns {Problem}
+ */
+function problem(sh, tot, V) {
+  return {
+    nc: sh.nc,
+    comps: sh.comps,
+    tot: new Float64Array(tot),
+    V,
+    hLocal: sh.hLocal,
+    aqIds: sh.aqIds,
+    aqLnB: sh.aqLnB,
+    aqStart: sh.aqStart,
+    aqIdx: sh.aqIdx,
+    aqNu: sh.aqNu,
+    phIds: sh.phIds,
+    phGas: sh.phGas,
+    phLnK: sh.phLnK,
+    phStart: sh.phStart,
+    phIdx: sh.phIdx,
+    phNu: sh.phNu,
   };
 }
 
@@ -227,15 +287,19 @@ function without(P, exclude) {
     }
   });
   phStart[keep.length] = q;
-  return {
-    ...P,
-    phIds: keep.map((j) => P.phIds[j]),
-    phGas: keep.map((j) => P.phGas[j]),
-    phLnK: Float64Array.from(keep, (j) => P.phLnK[j]),
-    phStart,
-    phIdx,
-    phNu,
-  };
+  return problem(
+    {
+      ...P,
+      phIds: keep.map((j) => P.phIds[j]),
+      phGas: keep.map((j) => P.phGas[j]),
+      phLnK: Float64Array.from(keep, (j) => P.phLnK[j]),
+      phStart,
+      phIdx,
+      phNu,
+    },
+    P.tot,
+    P.V,
+  );
 }
 
 /**
@@ -287,6 +351,28 @@ function invalid(V) {
  * @returns {Workspace}
  */
 function workspace(P) {
+  const nc = P.nc;
+  const np = P.phIds.length;
+  const key = (nc * 1024 + np) * 1024 + P.aqIds.length;
+  let ws = SPACES.get(key);
+  if (!ws) {
+    if (SPACES.size >= SPACES_KEPT) SPACES.clear();
+    ws = newWorkspace(P);
+    SPACES.set(key, ws);
+  }
+  return ws;
+}
+
+/**
+ * Workspaces by size, reused: every attempt overwrites what it reads, and no attempt runs
+ * inside another.
+ * @type {Map<number, Workspace>}
+ */
+const SPACES = new Map();
+const SPACES_KEPT = 32;
+
+/** @param {Problem} P @returns {Workspace} */
+function newWorkspace(P) {
   const nc = P.nc;
   const np = P.phIds.length;
   const N = nc + np;
