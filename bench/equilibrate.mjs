@@ -38,22 +38,25 @@ for (const [name, T, V] of MIXTURES) {
 
 /**
  * A burette run: the titrant is added 0.25 mL at a time and the beaker re-equilibrated,
- * with the solids of the previous point as the seed, as the bench does it.
+ * with the solids of the previous point as the seed and its equilibrium as the start, as the
+ * bench does it.
  * @returns {{ ms: number, failed: number, its: number }}
  */
 function buretteRun(beaker, V0, titrant, M) {
   const t0 = performance.now();
   let seed = {};
+  let last = null;
   let failed = 0;
   let its = 0;
   for (let k = 1; k <= STEPS; k++) {
     const added = (0.25 * k) / 1000;
     const T = { ...beaker };
     for (const [c, nu] of Object.entries(titrant)) T[c] = (T[c] || 0) + nu * M * added;
-    const r = equilibrate(T, V0 + added, 25, {}, seed);
+    const r = equilibrate(T, V0 + added, 25, {}, seed, last);
     if (!r.ok) failed++;
     its += r.it;
     seed = Object.fromEntries(Object.keys(r.s).map((s) => [s, 1]));
+    last = r;
   }
   return { ms: performance.now() - t0, failed, its };
 }

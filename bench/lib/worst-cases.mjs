@@ -242,17 +242,20 @@ export const BURETTES = [
 
 /**
  * A burette run: 0.25 mL at a time, re-equilibrated with the solids of the previous point as the
- * seed, as the bench does it; `each` sees every point's speciation.
+ * seed and its equilibrium as the start (as the bench's burette does; an engine that takes no
+ * start ignores it); `each` sees every point's speciation.
  */
 export function buretteRun({ equilibrate, COMP }, [, beaker, V0, titrant, M], steps, each) {
   let seed = {};
+  let last = null;
   for (let k = 1; k <= steps; k++) {
     const added = (0.25 * k) / 1000;
     const T = { ...(beaker ?? every(COMP)) };
     for (const [c, nu] of Object.entries(titrant)) T[c] = (T[c] || 0) + nu * M * added;
-    const r = equilibrate(T, V0 + added, 25, {}, seed);
+    const r = equilibrate(T, V0 + added, 25, {}, seed, last);
     each(r);
     seed = Object.fromEntries(Object.keys(r.s).map((s) => [s, 1]));
+    last = r;
   }
 }
 
