@@ -540,3 +540,39 @@ test('limits of the model are noted', () => {
   assert.equal(failed.length, 1);
   for (const note of [...halogen, ...failed]) assert.match(note, /^[Α-ΩΆ-Ώ][^a-zA-Z]*\.$/u, 'one Greek sentence');
 });
+
+test('equal amounts of two cations give the same molecular equation whichever rounding made one larger', () => {
+  // Hydrogen phosphate meeting carbonate, with 0.044 mol ammonium (from ammonia) and 0.044 mol
+  // sodium (from the carbonate) in the beaker: the speciation brings them back a few last digits
+  // apart, either way.
+  const eq = { L: { H2PO4: 1, CO3: 1 }, R: { HPO4: 1, HCO3: 1 } };
+  const st = { par: { Na: 'CO3', CO3: 'Na' }, eq: { s: {} } };
+  const nz = (nh4) => ({ NH4: nh4, H2PO4: 0.044, H3PO4: 0.002, Na: 0.044, CO3: 0.022 });
+  const texts = [0.04399999999999945, 0.044, 0.044000000000001].map((nh4) => molecularText(eq, st, { nz: nz(nh4) }));
+  assert.deepEqual(texts, Array(3).fill('2 NH₄H₂PO₄ + 2 Na₂CO₃ → (NH₄)₂HPO₄ + Na₂HPO₄ + 2 NaHCO₃'));
+  // A real difference still decides.
+  assert.equal(molecularText(eq, st, { nz: nz(0.03) }), 'Na₂CO₃ + NaH₂PO₄ → Na₂HPO₄ + NaHCO₃');
+});
+
+test('a proton from a weak acid is written with the acid’s anion, not with a trace the speciation leaves', () => {
+  // [ionic equation, partners, nominal composition, molecular equation]
+  const cases = [
+    [
+      { L: { '@Na': 2, H: 2 }, R: { '!H2': 1, Na: 2 } },
+      {},
+      { H: 3.2e-15, PO4: 1.7e-20, OH: 5.9e-15, H3PO4: 0.048 },
+      '2 Na + 2 H₃PO₄ → 2 NaH₂PO₄ + H₂↑',
+    ],
+    [
+      { L: { H2O2: 1, I: 2, H: 2 }, R: { I2s: 1, H2O: 2 } },
+      { K: 'I', I: 'K' },
+      { H: 1e-9, K: 0.0056, I: 0.0056, PO4: 2.7e-20, OH: 1e-9, H3PO4: 0.024, H2O2: 0.009 },
+      'H₂O₂ + 2 H₃PO₄ + 2 KI → I₂↓ + 2 KH₂PO₄ + 2 H₂O',
+    ],
+    // A real anion is still the partner: chloride beside acetic acid.
+    [{ L: { '@Mg': 1, H: 2 }, R: { '!H2': 1, Mg: 1 } }, {}, { Cl: 0.002, HAc: 0.05 }, 'Mg + 2 HCl → MgCl₂ + H₂↑'],
+  ];
+  for (const [eq, par, nz, text] of cases) {
+    assert.equal(molecularText({ ...eq, k: 1, bal: true }, { par, eq: { s: {} } }, { nz }), text);
+  }
+});

@@ -262,6 +262,27 @@ function partnersOf(par) {
   };
 }
 
+/** Amounts closer than this, relatively, count as equal when a counter-ion is chosen. */
+const TIE = 1e-9;
+/** An amount below this, mol, is what the speciation leaves of an ion, not a partner. */
+const TRACE_PARTNER = 1e-9;
+
+/**
+ * Each dissolved neutral acid and the anion it gives off first: H3PO4 → H2PO4, CH3COOH → Ac.
+ * @type {Record<string, string>}
+ */
+const ACID_ANION = {};
+for (const acid of Object.values(SP)) {
+  const c = /** @type {Record<string, number>} */ (acid.c);
+  if (acid.kind !== 'aq' || acid.q !== 0 || !c || !(c.H >= 1) || Object.keys(c).length !== 2) continue;
+  const base = /** @type {string} */ (Object.keys(c).find((k) => k !== 'H'));
+  const an = Object.values(SP).find((sp) => {
+    const a = /** @type {Record<string, number> | undefined} */ (sp.c);
+    return sp.kind === 'aq' && sp.q === -1 && !!a && a[base] === c[base] && (a.H ?? 0) === c.H - 1;
+  });
+  if (an && Object.keys(/** @type {object} */ (an.c)).length === (c.H > 1 ? 2 : 1)) ACID_ANION[acid.id] = an.id;
+}
+
 /**
  * The counter-ion written with an ion: its reagent's partner, else the most abundant ion of the
  * other charge in the nominal composition.
@@ -286,9 +307,23 @@ function counterOf(ion, avoid, parOf, nz) {
     // Hydroxide paired with a proton is water, not a compound that carries the ion: writing
     // OH⁻ from calcium as "H2O" turns Ag⁺ + OH⁻ into AgNO3 + H2O → Ag2O + HNO3.
     if ((ion === 'OH' && id === 'H') || (ion === 'H' && id === 'OH')) continue;
-    if (nz[id] > bestV) {
+    // Equal amounts (25 mL of 2 M ammonia and 50 mL of 1 M soda) come out of the speciation a
+    // few last digits apart: the first of them stays, so that rounding does not choose the salt.
+    if (nz[id] > bestV * (1 + TIE)) {
       best = id;
       bestV = nz[id];
+    }
+  }
+  // A proton that finds only traces of anions (what the speciation leaves of phosphate in a
+  // phosphoric acid solution) came with a weak acid: its partner is that acid's anion, as
+  // H₂O₂ + 2 H₃PO₄ + 2 KI gives KH₂PO₄, not the K₃PO₄ of a 1e-20 mol trace.
+  if (ion === 'H' && best && bestV < TRACE_PARTNER) {
+    let acidV = 0;
+    for (const id in nz) {
+      const an = ACID_ANION[id];
+      if (!an || avoid[an] !== undefined || MINOR_SET.has(an) || !(nz[id] > acidV * (1 + TIE))) continue;
+      best = an;
+      acidV = nz[id];
     }
   }
   return best;
