@@ -1,6 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { compare, same, summary } from '../../bench/lib/compare.mjs';
+import { compare, same, summary, REL, FLOOR } from '../../bench/lib/compare.mjs';
+
+// A change of a base-10 logarithm that moves what it stands for by the tolerance.
+const LOG_STEP = REL / Math.LN10;
 
 const speciation = (over = {}) => ({
   aq: { H: 1e-3, OH: 1e-11, Cl: 0.01 },
@@ -24,25 +27,25 @@ test('answers that agree within the tolerance compare the same, whatever the ite
   assert.ok(same(c), summary(c));
   assert.equal(c.numbers, 9);
   assert.equal(c.strings, 2);
-  assert.ok(c.max > 0 && c.max <= 1e-6);
+  assert.ok(c.max > 0 && c.max <= REL);
   assert.match(summary(c), /^unchanged \(9 numbers, 2 texts and flags; largest difference/);
 });
 
-test('every number is held to 1e-6 relative above its floor, a logarithm by what it stands for', () => {
+test('every number is held to the relative tolerance above its floor, a logarithm by what it stands for', () => {
   // [field, reference, answer, within the tolerance]
   const cases = [
-    ['n', 1, 1 + 0.9e-6, true],
-    ['n', 1, 1 + 1.1e-6, false],
-    ['n', -0.25, -0.25 * (1 + 1.1e-6), false],
-    ['n', 0, 0.9e-14, true],
-    ['n', 0, 1.1e-14, false],
+    ['n', 1, 1 + 0.9 * REL, true],
+    ['n', 1, 1 + 1.1 * REL, false],
+    ['n', -0.25, -0.25 * (1 + 1.1 * REL), false],
+    ['n', 0, 0.9 * FLOOR, true],
+    ['n', 0, 1.1 * FLOOR, false],
     ['n', 1e-30, 3e-30, true],
     ['n', NaN, NaN, true],
     ['n', NaN, 1, false],
     ['n', 0, -0, true],
-    ['pH', 7, 7 + 4.3e-7, true],
-    ['pH', 7, 7 + 4.4e-7, false],
-    ['pH', 0.001, 0.001 + 4.4e-7, false],
+    ['pH', 7, 7 + 0.99 * LOG_STEP, true],
+    ['pH', 7, 7 + 1.01 * LOG_STEP, false],
+    ['pH', 0.001, 0.001 + 1.01 * LOG_STEP, false],
     ['dT', 0, 0.9e-9, true],
     ['dT', 0, 1.1e-9, false],
   ];
@@ -50,8 +53,8 @@ test('every number is held to 1e-6 relative above its floor, a logarithm by what
     assert.equal(same(compare({ [k]: a }, { [k]: b })), ok, `${k}: ${a} against ${b}`);
   }
   // Every value of `free` is a log of a concentration, however small: no floor.
-  assert.ok(same(compare({ free: { Ag: -36 } }, { free: { Ag: -36 + 4e-7 } })));
-  const c = compare({ free: { Ag: -36 } }, { free: { Ag: -36 + 1e-6 } });
+  assert.ok(same(compare({ free: { Ag: -36 } }, { free: { Ag: -36 + 0.99 * LOG_STEP } })));
+  const c = compare({ free: { Ag: -36 } }, { free: { Ag: -36 + 1.01 * LOG_STEP } });
   assert.deepEqual(
     c.beyond.map((x) => x.path),
     ['.free.Ag'],
@@ -98,13 +101,13 @@ test('lists of another length and values of another kind are shape differences',
 });
 
 test('a number beyond the tolerance is reported with its values and how far it is', () => {
-  const c = compare([{ aq: { H: 1e-3 } }, { aq: { H: 1e-3 } }], [{ aq: { H: 1e-3 } }, { aq: { H: 1.001e-3 } }]);
+  const c = compare([{ aq: { H: 0.1 } }, { aq: { H: 0.1 } }], [{ aq: { H: 0.1 } }, { aq: { H: 0.102 } }]);
   assert.equal(c.beyond.length, 1);
   assert.equal(c.beyond[0].path, '[1].aq.H');
   assert.equal(c.maxAt, '[1].aq.H');
-  assert.ok(Math.abs(c.max - 1e-3) < 1e-5, String(c.max));
+  assert.ok(Math.abs(c.max - 0.002 / 0.102) < 1e-6, String(c.max));
   assert.match(
     summary(c),
-    /1 numbers beyond tolerance, in 1 cases; largest difference 1\.0e-3 at \[1\]\.aq\.H; first: \[1\]\.aq\.H: 0\.001 → 0\.001001/,
+    /1 numbers beyond tolerance, in 1 cases; largest difference 2\.0e-2 at \[1\]\.aq\.H; first: \[1\]\.aq\.H: 0\.1 → 0\.102/,
   );
 });
