@@ -74,11 +74,13 @@ const GATED = PHASE_ROWS.filter((r) => r.gated);
 /**
  * The problems set up lately (without their totals and volume), by temperature and then by the
  * components there and the gated phases allowed; never changed once made. Emptied when it holds
- * many temperatures (a heated beaker passes through a new one at every step).
+ * SHAPES_KEPT of them: a heated beaker passes through a new temperature at every step, and a
+ * bench of random beakers through ever new sets of components.
  * @type {Map<number, Map<string, Omit<Problem, 'tot' | 'V'>>>}
  */
 const SHAPES = new Map();
-const SHAPES_KEPT = 16;
+const SHAPES_KEPT = 64;
+let shapesKept = 0;
 /** One character per component, for the keys of SHAPES. */
 const KEY_CHARS = COMP_IDS.map((_, i) => String.fromCharCode(65 + i));
 
@@ -225,8 +227,12 @@ function setup(totals, V, t, flags, exclude) {
     phNu: ph.nu,
   };
   if (!exclude) {
+    if (++shapesKept > SHAPES_KEPT) {
+      SHAPES.clear();
+      shapesKept = 1;
+      at = undefined;
+    }
     if (!at) {
-      if (SHAPES.size >= SHAPES_KEPT) SHAPES.clear();
       at = new Map();
       SHAPES.set(t, at);
     }
