@@ -27,7 +27,10 @@ const PARTS = [
   ['web context', (r) => r.between('toolkit up', 'web context made')],
   ['assistant server and menu', (r) => r.between('loop running', 'menu set')],
   ['main web view made', (r) => r.between('menu set', 'window main: web view made')],
-  ['page asked for (processes spawned)', (r) => r.between('window main: web view made', 'window main: page asked for')],
+  [
+    'load request (the web process spawned, WebKit opens its EGL display)',
+    (r) => r.between('window main: web view made', 'window main: page asked for'),
+  ],
   [
     'web process start (request → first asset asked)',
     (r) => r.between('window main: page asked for', 'asset /index.html'),
