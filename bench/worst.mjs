@@ -14,6 +14,19 @@ const POUR_BUDGET = 16;
 const NAME_BUDGET = 50;
 const COLD_RUNS = 3;
 
+// Texts of the benchmark cases that a fix made after the baseline writes differently on purpose,
+// each with what it was and what it is now: only these exact changes pass the comparison.
+const CORRECTED_WHY = 'a proton from phosphoric acid was written with a trace of phosphate the speciation leaves';
+const CORRECTED = [
+  {
+    part: 'random events',
+    path: '[2706][0].mol',
+    a: '"6 Na + 2 H₃PO₄ → 2 Na₃PO₄ + 3 H₂↑"',
+    b: '"2 Na + 2 H₃PO₄ → 2 NaH₂PO₄ + H₂↑"',
+  },
+  { part: 'random events', path: '[2981][0].mol', a: 'null', b: '"Ca + 2 H₃PO₄ → Ca(H₂PO₄)₂ + H₂↑"' },
+];
+
 if (!isMainThread) {
   const { Org } = await import('../page/atoms/org.js');
   const { kind, arg } = workerData;
@@ -128,10 +141,18 @@ if (!isMainThread) {
       `the answers against those of the engines of ${B.BASELINE_COMMIT.slice(0, 7)} (numbers within ${C.small(C.REL)} relative above a floor of ${C.small(C.FLOOR)} mol or mol/L, pH and log concentrations by the concentration they stand for, texts exactly, iteration counts left out):`,
     );
     const changed = [];
+    const fixed = [];
     let max = 0;
     let numbers = 0;
     for (const k of Object.keys(ref)) {
       const c = C.compare(ref[k], now[k]);
+      // The differences that a fix made after the baseline brings on purpose, exactly as listed.
+      const listed = (/** @type {{ path: string, a: string, b: string }} */ x) =>
+        CORRECTED.some((f) => f.part === k && f.path === x.path && f.a === x.a && f.b === x.b);
+      for (const list of [c.texts, c.shape]) {
+        fixed.push(...list.filter(listed).map((x) => `${k} ${x.path}: ${x.a} → ${x.b}`));
+        list.splice(0, list.length, ...list.filter((x) => !listed(x)));
+      }
       console.log(`  ${k.padEnd(18)} ${C.summary(c)}`);
       if (!C.same(c)) changed.push(k);
       max = Math.max(max, c.max);
@@ -139,10 +160,15 @@ if (!isMainThread) {
     }
     for (const k of Object.keys(now)) if (!(k in ref)) changed.push(`${k} (no such part before)`);
     if (namesDiffer.length) changed.push('the stored names digest');
+    if (fixed.length) {
+      console.log(`  corrected on purpose since then (${CORRECTED_WHY}):`);
+      for (const f of fixed) console.log(`    ${f}`);
+    }
+    const but = fixed.length ? ` but the ${fixed.length} corrected on purpose` : '';
     console.log(
       changed.length
         ? `RESULTS CHANGED against ${B.BASELINE_COMMIT.slice(0, 7)}: ${changed.join(', ')}`
-        : `results unchanged: ${numbers} numbers of ${Object.keys(ref).length} parts within ${C.small(C.REL)} relative (largest difference ${C.small(max)}), every text identical`,
+        : `results unchanged: ${numbers} numbers of ${Object.keys(ref).length} parts within ${C.small(C.REL)} relative (largest difference ${C.small(max)}), every text identical${but}`,
     );
   }
 }
