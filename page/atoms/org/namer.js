@@ -1,258 +1,36 @@
 // @ts-check
-// Greek IUPAC names: main-chain choice, name assembly, the special classes and the
-// rule that drops locants when the short name is unambiguous among the isomers.
-import {
-  VAL,
-  adjacency,
-  add,
-  centreKey,
-  copy,
-  count,
-  del,
-  formula,
-  key,
-  nH,
-  parse,
-  rooted,
-  treePath,
-} from './graph.js';
+// Greek IUPAC names: the special classes, the isomers of a formula and the rule that drops
+// locants when the short name is unambiguous among them.
+import { VAL, adjacency, add, centreKey, copy, del, key, nH, parse, rooted } from './graph.js';
 import { badAt, groups, present, stable } from './groups.js';
 import {
   ACETYLIDE_END,
   ACID_ONE,
   ALKOXIDE,
-  ALKOXY,
-  ALKYL,
   ESTER_ADJ,
   ESTER_WORD,
   ETHER_WORD,
-  HC_END,
   METAL,
-  MULT,
-  PREFIX,
   STEM,
   SUFFIX,
   TRIVIAL,
 } from './texts.js';
+import { ALKYL_BY, assemble, byNum, chain, cmpChainText, cmpScore, glue, greek, prefixes } from './chain.js';
+import { shortCount } from './short.js';
+
+export { assemble, chain };
 
 /** @typedef {import('./graph.js').Molecule} Molecule */
 /** @typedef {import('./groups.js').Groups} Groups */
 
-const greek = new Intl.Collator('el');
-
-/** Alkyl names by the rooted text of the branch's first atom. @type {Map<string, string>} */
-const ALKYL_BY = new Map(ALKYL.map(([shape, n]) => [rooted(parse(shape), 0, -1), n]));
 /** @type {Map<string, string>} */
 const TRIVIAL_BY = new Map(TRIVIAL.map(([shape, n]) => [key(parse(shape)), n]));
 
-const PRINCIPAL = ['acid', 'salt', 'nitrile', 'ald', 'ket', 'alc', 'alkox', 'amine'];
-const LOCANT_SHOWN = ['ket', 'alc', 'amine', 'alkox'];
-/** Heavy-atom limit of the short-name test, which names every isomer of the formula. */
+/** Heavy-atom limit of the short-name test. */
 const SHORT_LIMIT = 7;
 
 /** @type {Map<string, string|null>} */
 const nameCache = new Map();
-/** @type {Map<string, Map<string, number>>} */
-const shortCache = new Map();
-
-/** @param {number} a @param {number} b */
-const byNum = (a, b) => a - b;
-
-/**
- * Joins two pieces of one word. A vowel followed by ι or υ would read as a diphthong
- * ("τετραιωδο", "μεθυλουδροξυ"), so Greek spelling marks the second with a diaeresis.
- * @param {string} a @param {string} b
- */
-function glue(a, b) {
-  if (/[αεο]$/.test(a) && /^[ιυ]/.test(b)) return a + (b[0] === 'ι' ? 'ϊ' : 'ϋ') + b.slice(1);
-  return a + b;
-}
-
-/**
- * Compares two score lists element by element; a missing element counts as 99.
- * @param {number[]} a @param {number[]} b
- */
-function cmpList(a, b) {
-  const n = Math.max(a.length, b.length);
-  for (let i = 0; i < n; i++) {
-    const d = (a[i] ?? 99) - (b[i] ?? 99);
-    if (d) return d;
-  }
-  return 0;
-}
-/** @param {number[][]} a @param {number[][]} b */
-function cmpScore(a, b) {
-  for (let i = 0; i < a.length; i++) {
-    const d = cmpList(a[i], b[i]);
-    if (d) return d;
-  }
-  return 0;
-}
-
-/**
- * Prefix of the substituent j hanging on chain atom a, or "?" when it has none.
- * @param {Molecule} m @param {number[][][]} adj @param {number} a @param {number} j @param {number} o
- */
-function prefixOf(m, adj, a, j, o) {
-  const el = m.a[j];
-  if (el === 'Cl' || el === 'Br' || el === 'I') return PREFIX[el];
-  if (el === 'N' && o === 1) return PREFIX.amino;
-  if (el === 'O' && o === 2) return PREFIX.oxo;
-  if (el === 'O' && o === 1) {
-    const far = adj[j].filter(([k]) => k !== a);
-    if (!far.length) return PREFIX.hydroxy;
-    if (far.length === 1 && m.a[far[0][0]] === 'C') {
-      const n = ALKYL_BY.get(rooted(m, far[0][0], j, adj));
-      if (n && ALKOXY.includes(n)) return n.replace(/υλ$/, 'οξυ');
-    }
-    return '?';
-  }
-  if (el === 'C' && o === 1) {
-    const n = ALKYL_BY.get(rooted(m, j, a, adj));
-    if (n && !n.includes(' ')) return n + 'ο';
-  }
-  return '?';
-}
-
-/**
- * @typedef {{p: number[], cls: string|null, P: number, pl: number[], ene: number[], yne: number[],
- *   subs: [string, number][], namable: boolean, onP: number}} Chain
- */
-
-/** Substituent texts in alphabetical order with their locants, for the last tie between two chains. */
-const subsText = (/** @type {[string, number][]} */ subs) =>
-  [...subs].sort((x, y) => greek.compare(x[0], y[0]) || x[1] - y[1]).map((x) => x[0] + ' ' + x[1]);
-
-/**
- * Orders two chains that tie on every numbering rule: at the first point of difference, the substituent
- * that comes first alphabetically wins; equal substituents give equal names.
- * @param {{subs: [string, number][]}} a @param {{subs: [string, number][]}} b
- */
-function cmpChainText(a, b) {
-  const x = subsText(a.subs);
-  const y = subsText(b.subs);
-  for (let i = 0; i < Math.min(x.length, y.length); i++) {
-    const d = greek.compare(x[i], y[i]);
-    if (d) return d;
-  }
-  return x.length - y.length;
-}
-
-/**
- * The best main chain by the nine-part score, or null when there is none or it is refused.
- * @param {Molecule} m @param {Groups} G
- * @returns {Chain|null}
- */
-export function chain(m, G) {
-  if (G.bad.length || G.ester.length || !m.a.includes('C')) return null;
-  const cls = PRINCIPAL.find((k) => G[k].length) ?? null;
-  const ents = cls ? G[cls] : [];
-  const pc = ents.map((e) => e[0]);
-  const excl = new Set(ents.flatMap((e) => e.slice(1)));
-  const adj = adjacency(m);
-  const carbons = m.a.flatMap((el, i) => (el === 'C' ? [i] : []));
-  /** @type {Chain|null} */
-  let best = null;
-  /** @type {number[][]} */
-  let bestScore = [];
-  for (const s of carbons) {
-    for (const e of carbons) {
-      const p = treePath(adj, s, e);
-      if (!p || p.some((i) => m.a[i] !== 'C')) continue;
-      const pos = new Map(p.map((at, k) => [at, k + 1]));
-      const onPc = pc.filter((c) => pos.has(c));
-      if (cls && !onPc.length) continue;
-      const pl = onPc.map((c) => /** @type {number} */ (pos.get(c))).sort(byNum);
-      /** @param {number[][]} pairs */
-      const locs = (pairs) =>
-        pairs
-          .filter(([x, y]) => pos.has(x) && pos.has(y))
-          .map(([x, y]) => Math.min(/** @type {number} */ (pos.get(x)), /** @type {number} */ (pos.get(y))))
-          .sort(byNum);
-      const ene = locs(G.ene);
-      const yne = locs(G.yne);
-      /** @type {[string, number][]} */
-      const subs = [];
-      p.forEach((at, k) => {
-        for (const [j, o] of adj[at]) if (!pos.has(j) && !excl.has(j)) subs.push([prefixOf(m, adj, at, j, o), k + 1]);
-      });
-      const ordered = [...subs].sort((x, y) => greek.compare(x[0], y[0]) || x[1] - y[1]).map((x) => x[1]);
-      const namable = !subs.some((x) => x[0] === '?');
-      const score = [
-        [-onPc.length],
-        [-(ene.length + yne.length)],
-        [-p.length],
-        pl,
-        [...ene, ...yne].sort(byNum),
-        ene,
-        [-subs.length],
-        subs.map((x) => x[1]).sort(byNum),
-        ordered,
-        [namable ? 0 : 1],
-      ];
-      const d = best ? cmpScore(score, bestScore) : -1;
-      const cand = { p, cls, P: pc.length, pl, ene, yne, subs, namable, onP: onPc.length };
-      // Chains that every rule above ties are told apart by their substituents, never by the order in
-      // which the atoms were written: the same molecule must always get the same name.
-      if (d < 0 || (d === 0 && best && cmpChainText(cand, best) < 0)) {
-        best = cand;
-        bestScore = score;
-      }
-    }
-  }
-  if (!best) return null;
-  const ene = best.ene.length;
-  const yne = best.yne.length;
-  if (!best.namable || best.p.length > 8 || best.onP < best.P) return null;
-  if (ene < G.ene.length || yne < G.yne.length) return null;
-  if ((ene && yne) || yne > 1 || ene > 2) return null;
-  return best;
-}
-
-/**
- * Substituent prefixes grouped by text, in Greek alphabetical order.
- * @param {[string, number][]} subs @param {boolean} loc
- * @returns {string|null}
- */
-function prefixes(subs, loc) {
-  /** @type {Map<string, number[]>} */
-  const by = new Map();
-  for (const [t, l] of subs) by.set(t, [...(by.get(t) ?? []), l]);
-  const parts = [];
-  for (const t of [...by.keys()].sort(greek.compare)) {
-    const ls = /** @type {number[]} */ (by.get(t)).sort(byNum);
-    const mu = MULT[ls.length];
-    if (mu === undefined) return null;
-    parts.push(loc ? ls.join(',') + '-' + glue(mu, t) : glue(mu, t));
-  }
-  return loc ? parts.join('-') : parts.reduce(glue, '');
-}
-
-/**
- * The name of a chosen chain, with or without locants; null when it has no suffix or multiplier.
- * @param {Chain} c @param {boolean} loc
- */
-export function assemble(c, loc) {
-  const pre = prefixes(c.subs, loc);
-  if (pre === null) return null;
-  const infix = c.yne.length ? 'ιν' : c.ene.length === 2 ? 'αδιεν' : c.ene.length === 1 ? 'εν' : 'αν';
-  // On two carbons the multiple bond can only be 1, so it is never numbered (αιθένιο).
-  const ml = loc && c.p.length > 2 ? [...c.ene, ...c.yne].join(',') : '';
-  const stem = STEM[c.p.length];
-  let base;
-  if (!c.cls) base = (ml ? ml + '-' : '') + stem + HC_END[infix];
-  else {
-    const suf = SUFFIX[c.cls][c.P];
-    if (!suf) return null;
-    const pl = loc && LOCANT_SHOWN.includes(c.cls) ? c.pl.join(',') : '';
-    if (ml && pl && c.P > 1 && suf.startsWith('ο')) {
-      // The linking vowel of a multiplied ending stays with the stem: 3-βουτενο-1,2-διόλη.
-      base = ml + '-' + stem + infix + 'ο-' + pl + '-' + suf.slice(1);
-    } else if (ml) base = ml + '-' + stem + infix + (pl ? '-' + pl + '-' : '') + suf;
-    else base = (pl ? pl + '-' : '') + stem + infix + suf;
-  }
-  return loc && pre && /^\d/.test(base) ? pre + '-' + base : glue(pre, base);
-}
 
 /**
  * Name of the alkyl branch rooted at r and seen from p: the table's, or built on its longest chain.
@@ -413,26 +191,6 @@ export function isomers(counts, all = true) {
 }
 
 /**
- * How many isomers of the formula share each short name; null past the size limit.
- * @param {Molecule} m
- */
-function shortCounts(m) {
-  if (m.a.length > SHORT_LIMIT) return null;
-  const f = formula(m);
-  let c = shortCache.get(f);
-  if (!c) {
-    c = new Map();
-    for (const iso of isomers(count(m), true)) {
-      const ch = chain(iso, groups(iso));
-      const s = ch && assemble(ch, false);
-      if (s) c.set(s, (c.get(s) ?? 0) + 1);
-    }
-    shortCache.set(f, c);
-  }
-  return c;
-}
-
-/**
  * Greek IUPAC name, or null when the molecule cannot be named. Cached by key.
  * @param {Molecule} m
  * @returns {string|null}
@@ -518,7 +276,7 @@ export function nameOf(m) {
   const unsat = (ch.cls === 'alc' || ch.cls === 'ket' || ch.cls === 'amine') && G.ene.length + G.yne.length > 0;
   if (!polyol && !unsat) {
     if (short === full) return short;
-    if (shortCounts(m)?.get(short) === 1) return short;
+    if (m.a.length <= SHORT_LIMIT && shortCount(m, short) === 1) return short;
   }
   return full;
 }
