@@ -1,7 +1,7 @@
 // @ts-check
 // The main chain of a name and the name built on it: the nine-part choice of chain, the substituent
 // prefixes and the endings.
-import { adjacency, parse, rooted, treePath } from './graph.js';
+import { adjacency, parse, rooted } from './graph.js';
 import { ALKYL, ALKOXY, HC_END, MULT, PREFIX, STEM, SUFFIX } from './texts.js';
 
 /** @typedef {import('./graph.js').Molecule} Molecule */
@@ -110,31 +110,73 @@ export function chain(m, G) {
   const pc = ents.map((e) => e[0]);
   const excl = new Set(ents.flatMap((e) => e.slice(1)));
   const adj = adjacency(m);
+  const n = m.a.length;
   const carbons = m.a.flatMap((el, i) => (el === 'C' ? [i] : []));
+  // A chain that ends at a carbon bonded to another carbon off it loses to the same chain carried one
+  // atom further (as many groups and multiple bonds on it, and longer), so only chains from one carbon
+  // end to another can be the best.
+  const ends = carbons.filter((i) => adj[i].filter(([j]) => m.a[j] === 'C').length <= 1);
+  /** A substituent's prefix depends only on the bond it hangs by, so each is read once per molecule. */
+  const prefix = new Map();
+  /** @param {number} at @param {number} j @param {number} o */
+  const prefixAt = (at, j, o) => {
+    const k = at * n + j;
+    let t = prefix.get(k);
+    if (t === undefined) prefix.set(k, (t = prefixOf(m, adj, at, j, o)));
+    return t;
+  };
+  // Position on the chain being scored, from 1; 0 off it.
+  const pos = new Int32Array(n);
+  const from = new Int32Array(n);
+  /** @param {number[][]} pairs */
+  const onChain = (pairs) => pairs.filter(([x, y]) => pos[x] && pos[y]);
   /** @type {Chain|null} */
   let best = null;
   /** @type {number[][]} */
   let bestScore = [];
-  for (const s of carbons) {
-    for (const e of carbons) {
-      const p = treePath(adj, s, e);
-      if (!p || p.some((i) => m.a[i] !== 'C')) continue;
-      const pos = new Map(p.map((at, k) => [at, k + 1]));
-      const onPc = pc.filter((c) => pos.has(c));
+  for (const s of ends) {
+    // Every chain from s runs through carbons only: their tree seen from s gives each one's atoms.
+    from.fill(-2);
+    from[s] = -1;
+    const stack = [s];
+    while (stack.length) {
+      const at = /** @type {number} */ (stack.pop());
+      for (const [j] of adj[at]) {
+        if (from[j] !== -2 || m.a[j] !== 'C') continue;
+        from[j] = at;
+        stack.push(j);
+      }
+    }
+    for (const e of ends) {
+      if (from[e] === -2) continue;
+      /** @type {number[]} */
+      const p = [];
+      for (let at = e; at !== -1; at = from[at]) p.push(at);
+      p.reverse();
+      pos.fill(0);
+      p.forEach((at, k) => {
+        pos[at] = k + 1;
+      });
+      const onPc = pc.filter((c) => pos[c]);
       if (cls && !onPc.length) continue;
-      const pl = onPc.map((c) => /** @type {number} */ (pos.get(c))).sort(byNum);
+      const eneOn = onChain(G.ene);
+      const yneOn = onChain(G.yne);
+      // The first three parts of the score need no substituent: a chain that already loses on them
+      // is not scored further.
+      if (best) {
+        const d =
+          bestScore[0][0] + onPc.length || bestScore[1][0] + eneOn.length + yneOn.length || bestScore[2][0] + p.length;
+        if (d < 0) continue;
+      }
+      const pl = onPc.map((c) => pos[c]).sort(byNum);
       /** @param {number[][]} pairs */
-      const locs = (pairs) =>
-        pairs
-          .filter(([x, y]) => pos.has(x) && pos.has(y))
-          .map(([x, y]) => Math.min(/** @type {number} */ (pos.get(x)), /** @type {number} */ (pos.get(y))))
-          .sort(byNum);
-      const ene = locs(G.ene);
-      const yne = locs(G.yne);
+      const locs = (pairs) => pairs.map(([x, y]) => Math.min(pos[x], pos[y])).sort(byNum);
+      const ene = locs(eneOn);
+      const yne = locs(yneOn);
       /** @type {[string, number][]} */
       const subs = [];
       p.forEach((at, k) => {
-        for (const [j, o] of adj[at]) if (!pos.has(j) && !excl.has(j)) subs.push([prefixOf(m, adj, at, j, o), k + 1]);
+        for (const [j, o] of adj[at]) if (!pos[j] && !excl.has(j)) subs.push([prefixAt(at, j, o), k + 1]);
       });
       const ordered = [...subs].sort((x, y) => greek.compare(x[0], y[0]) || x[1] - y[1]).map((x) => x[1]);
       const namable = !subs.some((x) => x[0] === '?');

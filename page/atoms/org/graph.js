@@ -225,14 +225,12 @@ export function key(m) {
 }
 
 /**
- * A canonical text that is cheaper than the key: the rooted text at the tree's centre
- * (the lesser of the two for a bicentred tree). Equal exactly when the keys are equal.
- * @param {Molecule} m
+ * The centre of a tree, one atom or two: what is left once leaves are stripped layer by layer.
+ * @param {number[][][]} adj
+ * @returns {number[]}
  */
-export function centreKey(m) {
-  const n = m.a.length;
-  if (n === 0) return '';
-  const adj = adjacency(m);
+function centres(adj) {
+  const n = adj.length;
   const left = adj.map((x) => x.length);
   let layer = [];
   for (let i = 0; i < n; i++) if (left[i] <= 1) layer.push(i);
@@ -247,14 +245,81 @@ export function centreKey(m) {
     }
     layer = next;
   }
-  const centres = [];
-  for (let i = 0; i < n; i++) if (left[i] >= 0) centres.push(i);
-  let best = rooted(m, centres[0], -1, adj);
-  for (const c of centres.slice(1)) {
+  const out = [];
+  for (let i = 0; i < n; i++) if (left[i] >= 0) out.push(i);
+  return out;
+}
+
+/**
+ * Whether the graph is one tree: every atom reached from the first, one bond fewer than atoms.
+ * @param {Molecule} m
+ */
+export function tree(m) {
+  const n = m.a.length;
+  if (n === 0 || m.b.length !== n - 1) return false;
+  if (m.b.some(([x, y]) => !(x >= 0 && x < n && y >= 0 && y < n))) return false;
+  const adj = adjacency(m);
+  const seen = new Uint8Array(n);
+  const stack = [0];
+  seen[0] = 1;
+  let reached = 1;
+  while (stack.length) {
+    for (const [j] of adj[/** @type {number} */ (stack.pop())]) {
+      if (seen[j]) continue;
+      seen[j] = 1;
+      reached++;
+      stack.push(j);
+    }
+  }
+  return reached === n;
+}
+
+/**
+ * A canonical text that is cheaper than the key: the rooted text at the tree's centre
+ * (the lesser of the two for a bicentred tree). Equal exactly when the keys are equal.
+ * @param {Molecule} m
+ */
+export function centreKey(m) {
+  if (m.a.length === 0) return '';
+  const adj = adjacency(m);
+  const cs = centres(adj);
+  let best = rooted(m, cs[0], -1, adj);
+  for (const c of cs.slice(1)) {
     const t = rooted(m, c, -1, adj);
     if (t < best) best = t;
   }
   return best;
+}
+
+/**
+ * Canonical numbers, cheaper than any text when many molecules are compared: each rooted branch gets
+ * a number from a table shared by every molecule that one numberer sees (its atom, then the sorted
+ * numbers and bond orders of its own branches), and a molecule gets the least number of the branches
+ * rooted at its centre. Two molecules get the same number exactly when their keys are equal.
+ * @returns {(m: Molecule, adj: number[][][]) => number}
+ */
+export function numberer() {
+  /** @type {Map<string, number>} */
+  const table = new Map();
+  /** @param {Molecule} m @param {number[][][]} adj @param {number} i @param {number} p @returns {number} */
+  const branch = (m, adj, i, p) => {
+    /** @type {number[]} */
+    const parts = [];
+    // Bond orders are 1 to 3, so a branch's number and its bond fit in one integer.
+    for (const [j, o] of adj[i]) if (j !== p) parts.push(branch(m, adj, j, i) * 4 + o);
+    parts.sort((x, y) => x - y);
+    // Element symbols hold no digit, so the text reads back one way only.
+    const t = m.a[i] + parts.join(',');
+    let k = table.get(t);
+    if (k === undefined) table.set(t, (k = table.size));
+    return k;
+  };
+  return (m, adj) => {
+    if (m.a.length === 0) return -1;
+    let best = Infinity;
+    for (const c of centres(adj)) best = Math.min(best, branch(m, adj, c, -1));
+    return best;
+  };
 }
 
 /** @param {Molecule} a @param {Molecule} b */

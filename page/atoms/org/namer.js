@@ -1,7 +1,7 @@
 // @ts-check
 // Greek IUPAC names: the special classes, the isomers of a formula and the rule that drops
 // locants when the short name is unambiguous among them.
-import { VAL, adjacency, add, centreKey, copy, del, key, nH, parse, rooted } from './graph.js';
+import { VAL, adjacency, centreKey, copy, del, key, nH, numberer, parse, rooted, tree } from './graph.js';
 import { badAt, groups, present, stable } from './groups.js';
 import {
   ACETYLIDE_END,
@@ -143,18 +143,22 @@ export function isomers(counts, all = true) {
   /** @typedef {{m: Molecule, u: number, used: Record<string, number>}} Growing */
   /** @type {Growing[]} */
   let gen = [{ m: { a: ['C'], b: [] }, u: 0, used: { C: 1 } }];
+  const number = numberer();
   for (let step = 1; step < total; step++) {
     // Every fault that makes a molecule unstable survives the addition of atoms, so an
     // unstable molecule is dropped as soon as it appears (null marks its key as seen).
-    /** @type {Map<string, Growing|null>} */
+    /** @type {Map<number, Growing|null>} */
     const next = new Map();
     const last = step === total - 1;
     for (const g of gen) {
+      const m = g.m;
+      const n = m.a.length;
+      const hs = m.a.map((_, i) => nH(m, i));
       for (const el of els) {
         if ((g.used[el] ?? 0) >= counts[el]) continue;
-        for (let i = 0; i < g.m.a.length; i++) {
-          const h = nH(g.m, i);
-          const onC = g.m.a[i] === 'C';
+        for (let i = 0; i < n; i++) {
+          const h = hs[i];
+          const onC = m.a[i] === 'C';
           if (!onC && el !== 'C') continue;
           for (let order = 1; order <= 3; order++) {
             if (h < order || VAL[el] < order || g.u + order - 1 > target) continue;
@@ -162,14 +166,19 @@ export function isomers(counts, all = true) {
             const u = g.u + order - 1;
             // Each later step adds at most two to the unsaturation.
             if (u + 2 * (total - 1 - step) < target || (last && u !== target)) continue;
-            const m2 = copy(g.m);
-            const n = add(m2, i, el, order);
-            const k = centreKey(m2);
-            if (next.has(k)) continue;
-            // The parent was stable, so only the two atoms of the new bond can have become faulty.
-            const adj = adjacency(m2);
-            const ok = !badAt(m2, adj, i) && !badAt(m2, adj, n);
-            next.set(k, ok ? { m: m2, u, used: { ...g.used, [el]: (g.used[el] ?? 0) + 1 } } : null);
+            // The new atom is tried on the parent itself and taken off again; most tries give a
+            // molecule already seen, and only a new one is copied.
+            m.a.push(el);
+            m.b.push([i, n, order]);
+            const adj = adjacency(m);
+            const k = number(m, adj);
+            if (!next.has(k)) {
+              // The parent was stable, so only the two atoms of the new bond can have become faulty.
+              const ok = !badAt(m, adj, i) && !badAt(m, adj, n);
+              next.set(k, ok ? { m: copy(m), u, used: { ...g.used, [el]: (g.used[el] ?? 0) + 1 } } : null);
+            }
+            m.a.pop();
+            m.b.pop();
           }
         }
       }
@@ -191,12 +200,15 @@ export function isomers(counts, all = true) {
 }
 
 /**
- * Greek IUPAC name, or null when the molecule cannot be named. Cached by key.
+ * Greek IUPAC name, or null when the molecule cannot be named. Cached by molecule, whatever its atom
+ * order; a graph that is not one tree (brackets in the text that leave atoms unbonded) is named
+ * without the cache, for the text of one of its parts would stand for it there.
  * @param {Molecule} m
  * @returns {string|null}
  */
 export function name(m) {
-  const k = key(m);
+  if (!tree(m)) return nameOf(m);
+  const k = centreKey(m);
   const hit = nameCache.get(k);
   if (hit !== undefined) return hit;
   const n = nameOf(m);

@@ -4,7 +4,7 @@
 // without locants still fixes the chain's length, its ending, how many double and triple bonds it
 // has and the multiset of its prefixes. So only those pieces are put together, in every
 // arrangement on the chain, and each molecule built is named as any isomer would be.
-import { VAL, adjacency, centreKey, count, formula, parse } from './graph.js';
+import { VAL, adjacency, count, formula, numberer, parse } from './graph.js';
 import { badAt, groups } from './groups.js';
 import { ALKOXY, ALKYL, PREFIX, SUFFIX } from './texts.js';
 import { assemble, chain } from './chain.js';
@@ -132,14 +132,15 @@ export function shortCount(m, short) {
     u += (k * (VAL[el] - 2)) / 2;
   }
   all.u = u;
-  /** @type {Set<string>} */
+  /** @type {Set<number>} */
   const seen = new Set();
+  const number = numberer();
   let found = 0;
   /** Names one molecule built on the chain; true once two carry the name. @param {Molecule} x */
   const visit = (x) => {
     const adj = adjacency(x);
     for (let i = 0; i < x.a.length; i++) if (badAt(x, adj, i)) return false;
-    const k = centreKey(x);
+    const k = number(x, adj);
     if (seen.has(k)) return false;
     seen.add(k);
     const ch = chain(x, groups(x));
