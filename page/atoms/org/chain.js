@@ -115,7 +115,11 @@ export function chain(m, G) {
   // A chain that ends at a carbon bonded to another carbon off it loses to the same chain carried one
   // atom further (as many groups and multiple bonds on it, and longer), so only chains from one carbon
   // end to another can be the best.
-  const ends = carbons.filter((i) => adj[i].filter(([j]) => m.a[j] === 'C').length <= 1);
+  const ends = carbons.filter((i) => {
+    let k = 0;
+    for (let q = 0; q < adj[i].length; q++) if (m.a[adj[i][q][0]] === 'C') k++;
+    return k <= 1;
+  });
   /** A substituent's prefix depends only on the bond it hangs by, so each is read once per molecule. */
   const prefix = new Map();
   /** @param {number} at @param {number} j @param {number} o */
@@ -130,44 +134,55 @@ export function chain(m, G) {
   const from = new Int32Array(n);
   /** @param {number[][]} pairs */
   const onChain = (pairs) => pairs.filter(([x, y]) => pos[x] && pos[y]);
+  /** @param {number[][]} pairs */
+  const countOn = (pairs) => {
+    let k = 0;
+    for (let q = 0; q < pairs.length; q++) if (pos[pairs[q][0]] && pos[pairs[q][1]]) k++;
+    return k;
+  };
   /** @type {Chain|null} */
   let best = null;
   /** @type {number[][]} */
   let bestScore = [];
-  for (const s of ends) {
+  // Indexed loops up to the first three parts of the score: every pair of ends passes here, on a cold
+  // start in the interpreter, where iterators and callbacks cost most.
+  for (let si = 0; si < ends.length; si++) {
+    const s = ends[si];
     // Every chain from s runs through carbons only: their tree seen from s gives each one's atoms.
     from.fill(-2);
     from[s] = -1;
     const stack = [s];
     while (stack.length) {
       const at = /** @type {number} */ (stack.pop());
-      for (const [j] of adj[at]) {
+      for (let k = 0; k < adj[at].length; k++) {
+        const j = adj[at][k][0];
         if (from[j] !== -2 || m.a[j] !== 'C') continue;
         from[j] = at;
         stack.push(j);
       }
     }
-    for (const e of ends) {
+    for (let ei = 0; ei < ends.length; ei++) {
+      const e = ends[ei];
       if (from[e] === -2) continue;
       /** @type {number[]} */
       const p = [];
       for (let at = e; at !== -1; at = from[at]) p.push(at);
       p.reverse();
       pos.fill(0);
-      p.forEach((at, k) => {
-        pos[at] = k + 1;
-      });
-      const onPc = pc.filter((c) => pos[c]);
-      if (cls && !onPc.length) continue;
-      const eneOn = onChain(G.ene);
-      const yneOn = onChain(G.yne);
+      for (let k = 0; k < p.length; k++) pos[p[k]] = k + 1;
+      let onP = 0;
+      for (let k = 0; k < pc.length; k++) if (pos[pc[k]]) onP++;
+      if (cls && !onP) continue;
       // The first three parts of the score need no substituent: a chain that already loses on them
       // is not scored further.
       if (best) {
         const d =
-          bestScore[0][0] + onPc.length || bestScore[1][0] + eneOn.length + yneOn.length || bestScore[2][0] + p.length;
+          bestScore[0][0] + onP || bestScore[1][0] + countOn(G.ene) + countOn(G.yne) || bestScore[2][0] + p.length;
         if (d < 0) continue;
       }
+      const onPc = pc.filter((c) => pos[c]);
+      const eneOn = onChain(G.ene);
+      const yneOn = onChain(G.yne);
       const pl = onPc.map((c) => pos[c]).sort(byNum);
       /** @param {number[][]} pairs */
       const locs = (pairs) => pairs.map(([x, y]) => Math.min(pos[x], pos[y])).sort(byNum);

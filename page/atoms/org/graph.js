@@ -153,7 +153,7 @@ export function nb(m, i) {
 /** Implicit hydrogens; negative for an over-bonded atom. @param {Molecule} m @param {number} i */
 export function nH(m, i) {
   let s = 0;
-  for (const [x, y, o] of m.b) if (x === i || y === i) s += o;
+  for (let k = 0; k < m.b.length; k++) if (m.b[k][0] === i || m.b[k][1] === i) s += m.b[k][2];
   return (VAL[m.a[i]] ?? 0) - s;
 }
 
@@ -192,8 +192,12 @@ export function treePath(adj, s, e) {
 /** @param {Molecule} m @returns {number[][][]} */
 export function adjacency(m) {
   /** @type {number[][][]} */
-  const adj = m.a.map(() => []);
-  for (const [x, y, o] of m.b) {
+  const adj = [];
+  for (let i = 0; i < m.a.length; i++) adj.push([]);
+  for (let k = 0; k < m.b.length; k++) {
+    const x = m.b[k][0];
+    const y = m.b[k][1];
+    const o = m.b[k][2];
     adj[x]?.push([y, o]);
     adj[y]?.push([x, o]);
   }
@@ -208,7 +212,9 @@ export function adjacency(m) {
 export function rooted(m, i, p, adj = adjacency(m)) {
   /** @type {string[]} */
   const parts = [];
-  for (const [j, o] of adj[i]) if (j !== p) parts.push('(' + o + rooted(m, j, i, adj) + ')');
+  const ns = adj[i];
+  for (let k = 0; k < ns.length; k++)
+    if (ns[k][0] !== p) parts.push('(' + ns[k][1] + rooted(m, ns[k][0], i, adj) + ')');
   parts.sort();
   return m.a[i] + parts.join('');
 }
@@ -231,17 +237,26 @@ export function key(m) {
  */
 function centres(adj) {
   const n = adj.length;
-  const left = adj.map((x) => x.length);
+  const left = new Int32Array(n);
+  /** @type {number[]} */
   let layer = [];
-  for (let i = 0; i < n; i++) if (left[i] <= 1) layer.push(i);
+  for (let i = 0; i < n; i++) {
+    left[i] = adj[i].length;
+    if (left[i] <= 1) layer.push(i);
+  }
   let remaining = n;
   while (remaining > 2) {
     remaining -= layer.length;
     /** @type {number[]} */
     const next = [];
-    for (const i of layer) {
+    for (let k = 0; k < layer.length; k++) {
+      const i = layer[k];
       left[i] = -1;
-      for (const [j] of adj[i]) if (left[j] > 0 && --left[j] === 1) next.push(j);
+      const ns = adj[i];
+      for (let q = 0; q < ns.length; q++) {
+        const j = ns[q][0];
+        if (left[j] > 0 && --left[j] === 1) next.push(j);
+      }
     }
     layer = next;
   }
@@ -293,26 +308,55 @@ export function centreKey(m) {
 
 /**
  * Canonical numbers, cheaper than any text when many molecules are compared: each rooted branch gets
- * a number from a table shared by every molecule that one numberer sees (its atom, then the sorted
- * numbers and bond orders of its own branches), and a molecule gets the least number of the branches
- * rooted at its centre. Two molecules get the same number exactly when their keys are equal.
+ * a number for its atom and the sorted numbers and bond orders of its own branches, from a table that
+ * every molecule seen by one numberer shares; a molecule gets the least number of the branches rooted
+ * at its centre. Two molecules get the same number exactly when their keys are equal.
  * @returns {(m: Molecule, adj: number[][][]) => number}
  */
 export function numberer() {
-  /** @type {Map<string, number>} */
-  const table = new Map();
+  // The table is a tree of sequences, one root per element: a branch's number sits at the end of the
+  // path spelled by its parts.
+  /** @typedef {{n: number, next: Map<number, Seq>}} Seq */
+  /** @type {Map<string, Seq>} */
+  const roots = new Map();
+  let size = 0;
   /** @param {Molecule} m @param {number[][][]} adj @param {number} i @param {number} p @returns {number} */
   const branch = (m, adj, i, p) => {
     /** @type {number[]} */
     const parts = [];
-    // Bond orders are 1 to 3, so a branch's number and its bond fit in one integer.
-    for (const [j, o] of adj[i]) if (j !== p) parts.push(branch(m, adj, j, i) * 4 + o);
-    parts.sort((x, y) => x - y);
-    // Element symbols hold no digit, so the text reads back one way only.
-    const t = m.a[i] + parts.join(',');
-    let k = table.get(t);
-    if (k === undefined) table.set(t, (k = table.size));
-    return k;
+    // Indexed loops and an insertion sort of the few parts: a cold start runs this in the
+    // interpreter, where iterators and comparator calls cost most.
+    const ns = adj[i];
+    for (let k = 0; k < ns.length; k++) {
+      const j = ns[k][0];
+      if (j === p) continue;
+      // Bond orders are 1 to 3, so a branch's number and its bond fit in one integer.
+      const x = branch(m, adj, j, i) * 4 + ns[k][1];
+      let q = parts.length;
+      parts.push(x);
+      while (q > 0 && parts[q - 1] > x) {
+        parts[q] = parts[q - 1];
+        q--;
+      }
+      parts[q] = x;
+    }
+    let at = roots.get(m.a[i]);
+    if (at === undefined) {
+      at = { n: -1, next: new Map() };
+      roots.set(m.a[i], at);
+    }
+    for (let k = 0; k < parts.length; k++) {
+      const x = parts[k];
+      /** @type {Seq|undefined} */
+      let to = at.next.get(x);
+      if (to === undefined) {
+        to = { n: -1, next: new Map() };
+        at.next.set(x, to);
+      }
+      at = to;
+    }
+    if (at.n < 0) at.n = size++;
+    return at.n;
   };
   return (m, adj) => {
     if (m.a.length === 0) return -1;

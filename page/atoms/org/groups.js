@@ -21,7 +21,7 @@ export function badAt(m, adj, i) {
   const el = m.a[i];
   const ns = adj[i];
   let sum = 0;
-  for (const [, o] of ns) sum += o;
+  for (let k = 0; k < ns.length; k++) sum += ns[k][1];
   if ((VAL[el] ?? 0) - sum < 0) return true;
   if (el === 'C') {
     let multiC = false;
@@ -30,7 +30,9 @@ export function badAt(m, adj, i) {
     let hal = 0;
     let nN = 0;
     let dN = false;
-    for (const [j, o] of ns) {
+    for (let k = 0; k < ns.length; k++) {
+      const j = ns[k][0];
+      const o = ns[k][1];
       const e = m.a[j];
       if (e === 'C') multiC ||= o > 1;
       else if (e === 'O') {
@@ -77,16 +79,29 @@ export function groups(m) {
     G[k] = [];
   const adj = adjacency(m);
   const el = m.a;
+  // Indexed loops throughout: a cold start runs this for every isomer in the interpreter, where
+  // iterators and callbacks cost most.
   /** Neighbours of i other than x. @param {number} i @param {number} x */
-  const others = (i, x) => adj[i].filter(([j]) => j !== x);
+  const others = (i, x) => {
+    const out = [];
+    for (let k = 0; k < adj[i].length; k++) if (adj[i][k][0] !== x) out.push(adj[i][k]);
+    return out;
+  };
 
   for (let i = 0; i < el.length; i++) {
     if (badAt(m, adj, i)) G.bad.push(i);
     const ns = adj[i];
     if (el[i] === 'C') {
-      const multiC = ns.some(([j, o]) => el[j] === 'C' && o > 1);
-      const dO = ns.filter(([j, o]) => el[j] === 'O' && o === 2);
-      const sO = ns.filter(([j, o]) => el[j] === 'O' && o === 1);
+      let multiC = false;
+      const dO = [];
+      const sO = [];
+      for (let k = 0; k < ns.length; k++) {
+        const j = ns[k][0];
+        const o = ns[k][1];
+        if (el[j] === 'C' && o > 1) multiC = true;
+        else if (el[j] === 'O' && o === 2) dO.push(ns[k]);
+        else if (el[j] === 'O' && o === 1) sO.push(ns[k]);
+      }
       if (dO.length) {
         const o = dO[0][0];
         if (sO.length === 1) {
@@ -101,26 +116,35 @@ export function groups(m) {
         }
         continue;
       }
-      for (const [so] of sO) {
+      for (let k = 0; k < sO.length; k++) {
+        const so = sO[k][0];
         const far = others(so, i);
         if (!far.length) G.alc.push([i, so]);
         else if (far.length === 1 && el[far[0][0]] === 'Na') G.alkox.push([i, so, far[0][0]]);
       }
-      for (const [x] of ns) if (HALOGENS.includes(el[x])) G.hal.push([i, x, multiC]);
-      for (const [n, o] of ns) {
+      for (let k = 0; k < ns.length; k++) if (HALOGENS.includes(el[ns[k][0]])) G.hal.push([i, ns[k][0], multiC]);
+      for (let k = 0; k < ns.length; k++) {
+        const n = ns[k][0];
+        const o = ns[k][1];
         if (el[n] !== 'N') continue;
         if (o === 3) G.nitrile.push([i, n]);
         else if (o === 1) G.amine.push([i, n]);
       }
-      for (const [na] of ns) if (el[na] === 'Na') G.acet.push([i, na]);
-    } else if (el[i] === 'O') {
-      const cs = ns.filter(([j]) => el[j] === 'C');
-      if (ns.length === 2 && cs.length === 2 && !cs.some(([c]) => adj[c].some(([j, o]) => el[j] === 'O' && o === 2))) {
-        G.ether.push([i, cs[0][0], cs[1][0]]);
+      for (let k = 0; k < ns.length; k++) if (el[ns[k][0]] === 'Na') G.acet.push([i, ns[k][0]]);
+    } else if (el[i] === 'O' && ns.length === 2 && el[ns[0][0]] === 'C' && el[ns[1][0]] === 'C') {
+      // An ether oxygen between two carbons, neither of them a carbonyl carbon (that is an ester).
+      let carbonyl = false;
+      for (let q = 0; q < 2; q++) {
+        const cn = adj[ns[q][0]];
+        for (let k = 0; k < cn.length; k++) if (el[cn[k][0]] === 'O' && cn[k][1] === 2) carbonyl = true;
       }
+      if (!carbonyl) G.ether.push([i, ns[0][0], ns[1][0]]);
     }
   }
-  for (const [x, y, o] of m.b) {
+  for (let k = 0; k < m.b.length; k++) {
+    const x = m.b[k][0];
+    const y = m.b[k][1];
+    const o = m.b[k][2];
     if (el[x] !== 'C' || el[y] !== 'C') continue;
     if (o === 2) G.ene.push([x, y]);
     else if (o === 3) G.yne.push([x, y]);
@@ -128,8 +152,12 @@ export function groups(m) {
   return G;
 }
 
-/** @param {Molecule} m */
-export const stable = (m) => groups(m).bad.length === 0;
+/** Whether no atom is faulty (as `groups(m).bad` is empty). @param {Molecule} m */
+export function stable(m) {
+  const adj = adjacency(m);
+  for (let i = 0; i < m.a.length; i++) if (badAt(m, adj, i)) return false;
+  return true;
+}
 
 /**
  * Class groups present, in class-table order.

@@ -154,6 +154,7 @@ export function isomers(counts, all = true) {
       const m = g.m;
       const n = m.a.length;
       const hs = m.a.map((_, i) => nH(m, i));
+      const adj = adjacency(m);
       for (const el of els) {
         if ((g.used[el] ?? 0) >= counts[el]) continue;
         for (let i = 0; i < n; i++) {
@@ -166,11 +167,12 @@ export function isomers(counts, all = true) {
             const u = g.u + order - 1;
             // Each later step adds at most two to the unsaturation.
             if (u + 2 * (total - 1 - step) < target || (last && u !== target)) continue;
-            // The new atom is tried on the parent itself and taken off again; most tries give a
-            // molecule already seen, and only a new one is copied.
+            // The new atom is tried on the parent itself (and its adjacency) and taken off again;
+            // most tries give a molecule already seen, and only a new one is copied.
             m.a.push(el);
             m.b.push([i, n, order]);
-            const adj = adjacency(m);
+            adj[i].push([n, order]);
+            adj.push([[i, order]]);
             const k = number(m, adj);
             if (!next.has(k)) {
               // The parent was stable, so only the two atoms of the new bond can have become faulty.
@@ -179,6 +181,8 @@ export function isomers(counts, all = true) {
             }
             m.a.pop();
             m.b.pop();
+            adj[i].pop();
+            adj.pop();
           }
         }
       }
