@@ -63,6 +63,18 @@ function fontFaces() {
   return out.join('\n');
 }
 
+// The body font's subsets are on the first view: asked for with the head instead of at the first
+// layout, so that the page is laid out in them at once rather than in a fallback and again.
+function fontPreloads() {
+  const body = FONTS.find((f) => f.family === 'Commissioner');
+  return ['greek', 'latin']
+    .map(
+      (subset) =>
+        `<link rel="preload" href="fonts/${body.pkg}-${subset}-wght-normal.woff2" as="font" type="font/woff2" crossorigin>`,
+    )
+    .join('\n');
+}
+
 function views() {
   return VIEWS.map(
     ([id, name]) =>
@@ -136,6 +148,7 @@ export async function build(out) {
     put(
       'index.html',
       fill(read(FRAME, 'index.html'), {
+        '<!--PRELOAD-->': fontPreloads(),
         '/*FONTS*/': fontFaces(),
         '/*STYLES*/': read(FRAME, 'styles.css').trim(),
         '<!--VIEWS-->': views(),
