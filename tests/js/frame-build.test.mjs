@@ -144,6 +144,15 @@ test('index.html: head in load order, body landmarks, inline main script, every 
     at,
   );
   assert.equal((head.match(/@font-face/g) || []).length, 4);
+  // The fonts asked for with the head are exactly the body font's faces: one left over from another
+  // font would be fetched for nothing.
+  const bodyFont = /--font:\s*'([^']+)'/.exec(head)?.[1];
+  const faces = [...head.matchAll(/@font-face\{font-family:'([^']+)'[^}]*src:url\(([^)]+)\)/g)]
+    .filter((m) => m[1] === bodyFont)
+    .map((m) => m[2]);
+  const preloaded = [...head.matchAll(/<link rel="preload" href="([^"]+)" as="font" type="font\/woff2" crossorigin>/g)];
+  assert.equal(faces.length, 2);
+  assert.deepEqual(preloaded.map((m) => m[1]).sort(), faces.sort());
   const ids = ['grd', 'nav', 'ws', 'shr', 'shM', 'printView', 'main'];
   for (const id of ids) assert.match(html, new RegExp(`id="${id}"`), id);
   assert.equal((html.match(/<section id="v-[a-z]+" class="view"/g) || []).length, 13);
