@@ -229,6 +229,11 @@ export const NAMES8 = [
   'C=CC=CC(C)CO',
   'CC(Br)C(Br)CCC',
   'CC(C)C(O)C(C)C',
+  // The slowest found by a search over every molecule of up to eight heavy atoms (C, H, O, N, Cl)
+  // ranked by the work of the short-name test.
+  'CC=C(C)C(C)=C',
+  'C=CC(Cl)CC#N',
+  'CC(=C)C(C)=CCl',
 ];
 
 /** The burette runs of the benchmark: [name, beaker totals (null: every component), V0 L, titrant per mol, M]. */
