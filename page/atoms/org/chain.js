@@ -7,7 +7,15 @@ import { ALKYL, ALKOXY, HC_END, MULT, PREFIX, STEM, SUFFIX } from './texts.js';
 /** @typedef {import('./graph.js').Molecule} Molecule */
 /** @typedef {import('./groups.js').Groups} Groups */
 
-export const greek = new Intl.Collator('el');
+/** @type {Intl.Collator | null} */
+let collator = null;
+/**
+ * Greek alphabetical order. The collator is made on the first comparison: making it loads the
+ * collation data (several ms), which the page's start does not need.
+ */
+export const greek = {
+  compare: (/** @type {string} */ a, /** @type {string} */ b) => (collator ??= new Intl.Collator('el')).compare(a, b),
+};
 
 /** Alkyl names by the rooted text of the branch's first atom. @type {Map<string, string>} */
 export const ALKYL_BY = new Map(ALKYL.map(([shape, n]) => [rooted(parse(shape), 0, -1), n]));
