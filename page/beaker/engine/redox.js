@@ -282,27 +282,31 @@ export function runRedox(st, gasOut, log) {
     const decompose = o === 'P' && r === 'O2';
     let e = electronCap(st, o, r);
     if (e < 1e-9) return;
-    /** @param {{ st: any }} tr */
-    const good = (tr) => tr.st.eq.ok && pairAllowed(tr.st, o, r) && nernst(tr.st, o) - nernst(tr.st, r) > MIN_DE;
     const win = PAIR[o][r];
     /**
-     * A measure that is above zero where a trial is good and below where it is not, and moves
-     * smoothly with the electrons: the potential difference over the threshold, or the distance
-     * to the edge of the pair's pH or hydroxide window where that comes first. Null where the
-     * trial stops for another reason, which no interpolation can follow.
+     * Whether a trial is good (it converged, the pair is still allowed and its potential
+     * difference is above the threshold), and its lean: a measure above zero where it is good and
+     * below where it is not, which moves smoothly with the electrons (the potential difference
+     * over the threshold, or the distance to the edge of the pair's pH or hydroxide window where
+     * that comes first); null where the trial stops for another reason, which no interpolation
+     * can follow.
      * @param {{ st: any }} tr
+     * @returns {{ good: boolean, lean: number | null }}
      */
-    const lean = (tr) => {
-      if (!tr.st.eq.ok) return null;
+    const judge = (tr) => {
+      if (!tr.st.eq.ok) return { good: false, lean: null };
+      const diff = nernst(tr.st, o) - nernst(tr.st, r);
+      const good = pairAllowed(tr.st, o, r) && diff > MIN_DE;
       const pH = tr.st.eq.pH;
       let w = Math.min(pH - win[0], win[1] - pH);
       if (win.length > 2) w = Math.max(w, Math.log10(ohOf(tr.st)) - (win[2] - 14));
-      const g = Math.min(nernst(tr.st, o) - nernst(tr.st, r) - MIN_DE, w);
-      return good(tr) === g > 0 && Number.isFinite(g) ? g : null;
+      const g = Math.min(diff - MIN_DE, w);
+      return { good, lean: good === g > 0 && Number.isFinite(g) ? g : null };
     };
     /** @type {{ st: any, gas: Record<string, number> } | null} */
     let res = trial(st, o, r, e, st.eq);
-    if (!decompose && !good(res)) {
+    const first = judge(res);
+    if (!decompose && !first.good) {
       // The pair stops where its potential difference falls to the threshold: keep the good end.
       // The end is found to the width that BISECT halvings would leave, by regula falsi on the
       // lean of the two ends, with the Illinois halving of an end that stays (a curved potential
@@ -311,8 +315,8 @@ export function runRedox(st, gasOut, log) {
       const width = e / 2 ** BISECT;
       let lo = 0;
       let hi = e;
-      let gLo = lean({ st });
-      let gHi = lean(res);
+      let gLo = judge({ st }).lean;
+      let gHi = first.lean;
       let wLo = 1;
       let wHi = 1;
       let moved = 0;
@@ -338,16 +342,17 @@ export function runRedox(st, gasOut, log) {
         // Each trial starts from the answer at the good end of the interval (the beaker itself
         // while that end is still 0), which always converged.
         const m = trial(st, o, r, mid, loRes ? loRes.st.eq : st.eq);
-        if (good(m)) {
+        const { good, lean } = judge(m);
+        if (good) {
           lo = mid;
-          gLo = lean(m);
+          gLo = lean;
           loRes = m;
           wLo = 1;
           if (moved < 0) wHi /= 2;
           moved = -1;
         } else {
           hi = mid;
-          gHi = lean(m);
+          gHi = lean;
           hiRes = m;
           wHi = 1;
           if (moved > 0) wLo /= 2;

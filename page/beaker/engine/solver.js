@@ -327,7 +327,7 @@ function warmFrom(P, from) {
   for (let i = 0; i < P.nc; i++) {
     const f = from.free[P.comps[i]];
     known[i] = Number.isFinite(f) ? 1 : 0;
-    x[i] = known[i] ? f * LN10 : Math.log(Math.max(P.tot[i] / P.V, 1e-9)) - 1;
+    x[i] = known[i] ? f * LN10 : coldX(P, i, 1);
   }
   const n = new Float64Array(P.phIds.length);
   for (let j = 0; j < n.length; j++) {
@@ -403,6 +403,103 @@ function newWorkspace(P) {
   };
 }
 
+/** Σ a_ji·x_i over the components of phase j. @param {Problem} P @param {Float64Array} x @param {number} j */
+function phaseSum(P, x, j) {
+  let ax = 0;
+  for (let p = P.phStart[j]; p < P.phStart[j + 1]; p++) ax += P.phNu[p] * x[P.phIdx[p]];
+  return ax;
+}
+
+/** The most of phase j that its components (protons aside) can form, at most START_AMOUNT. @param {Problem} P @param {number} j */
+function mostOf(P, j) {
+  let most = START_AMOUNT;
+  for (let p = P.phStart[j]; p < P.phStart[j + 1]; p++) {
+    const i = P.phIdx[p];
+    if (i !== P.hLocal && P.phNu[p] > 0) most = Math.min(most, P.tot[i] / P.phNu[p]);
+  }
+  return most;
+}
+
+/** The usual start of ln [component i]. @param {Problem} P @param {number} i @param {number} offset */
+function coldX(P, i, offset) {
+  return i === P.hLocal ? Math.log(1e-7) : Math.log(Math.max(P.tot[i] / P.V, 1e-9)) - offset;
+}
+
+/**
+ * The usual start of an attempt, in ws: [H⁺] = 1e-7; the others a little below their analytical
+ * concentration, and no higher than leaves every phase at least one ln unit below saturation.
+ * From far above saturation (silver and iodide both at their totals) no step could come down:
+ * the slack of the phase must stay positive, and every step would stop at its bound.
+ * @param {Problem} P @param {Workspace} ws @param {number} offset
+ * @param {Float64Array | null} start start amount of each phase (START_AMOUNT each when null)
+ * @returns {number} the barrier to start at
+ */
+function coldStart(P, ws, offset, start) {
+  const { x, n, s } = ws;
+  const { phStart, phIdx, phNu } = P;
+  for (let i = 0; i < P.nc; i++) x[i] = coldX(P, i, offset);
+  for (let j = 0; j < P.phIds.length; j++) {
+    let nu = 0;
+    for (let p = phStart[j]; p < phStart[j + 1]; p++) if (phIdx[p] !== P.hLocal && phNu[p] > 0) nu += phNu[p];
+    const over = phaseSum(P, x, j) + 1 - P.phLnK[j];
+    if (!(over > 0 && nu > 0)) continue;
+    for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+      if (phIdx[p] !== P.hLocal && phNu[p] > 0) x[phIdx[p]] -= over / nu;
+    }
+  }
+  for (let j = 0; j < P.phIds.length; j++) {
+    n[j] = start ? start[j] : START_AMOUNT;
+    s[j] = Math.max(1, P.phLnK[j] - phaseSum(P, x, j));
+  }
+  // Phases started at their own size bring the barrier down to the smallest of them: n·s = μ
+  // cannot hold near a phase that may hold far less than μ mol.
+  let mu = START_AMOUNT;
+  if (start) for (let j = 0; j < P.phIds.length; j++) mu = Math.min(mu, start[j]);
+  return mu;
+}
+
+/**
+ * The start of an attempt from a nearby answer, in ws, centred on the barrier: an undersaturated
+ * phase keeps its slack and holds μ/s, a present one keeps its amount and lies μ/n below
+ * saturation.
+ * @param {Problem} P @param {Workspace} ws @param {Warm} warm
+ * @returns {number} the barrier to start at
+ */
+function warmStart(P, ws, warm) {
+  const { x, n, s } = ws;
+  const { phStart, phIdx, phNu } = P;
+  const mu = WARM_MU;
+  for (let i = 0; i < P.nc; i++) x[i] = warm.x[i];
+  // A component the answer did not hold starts no higher than every phase it is part of allows:
+  // from far above saturation, no step could bring it down while the slack must stay positive.
+  for (let j = 0; j < P.phIds.length; j++) {
+    const over = phaseSum(P, x, j) - P.phLnK[j];
+    if (!(over > 0)) continue;
+    for (let p = phStart[j]; p < phStart[j + 1]; p++) {
+      if (!warm.known[phIdx[p]] && phNu[p] > 0) {
+        x[phIdx[p]] -= over / phNu[p];
+        break;
+      }
+    }
+  }
+  for (let j = 0; j < P.phIds.length; j++) {
+    const slack = P.phLnK[j] - phaseSum(P, x, j);
+    if (warm.n[j] > 0 && slack < WARM_SLACK) {
+      n[j] = warm.n[j];
+      s[j] = mu / n[j];
+    } else if (slack < 0) {
+      // Supersaturated where the answer had none of it: it forms, at half of what its
+      // components allow to start with.
+      n[j] = Math.max(mostOf(P, j) / 2, mu);
+      s[j] = mu / n[j];
+    } else {
+      s[j] = Math.max(slack, WARM_SLACK);
+      n[j] = mu / s[j];
+    }
+  }
+  return mu;
+}
+
 /**
  * One interior-point attempt with the given step parameters. The iteration loop allocates
  * nothing.
@@ -422,80 +519,8 @@ function attempt(P, ws, maxStep, muFactor, offset, start = null, warm = null) {
   const { aqLnB, aqStart, aqIdx, aqNu, phLnK, phStart, phIdx, phNu } = P;
   const { x, n, s, ds, dn, rp, pos, conc, scale, rhs, J, cols } = ws;
 
-  // Start: [H⁺] = 1e-7; the others a little below their analytical concentration, and no
-  // higher than leaves every phase at least one ln unit below saturation. From far above
-  // saturation (silver and iodide both at their totals) no step could come down: the slack of
-  // the phase must stay positive, and every step would stop at its bound.
-  for (let i = 0; i < nc; i++) {
-    x[i] = i === P.hLocal ? Math.log(1e-7) : Math.log(Math.max(tot[i] / V, 1e-9)) - offset;
-  }
-  for (let j = 0; j < np; j++) {
-    let ax = 0;
-    let nu = 0;
-    for (let p = phStart[j]; p < phStart[j + 1]; p++) {
-      ax += phNu[p] * x[phIdx[p]];
-      if (phIdx[p] !== P.hLocal && phNu[p] > 0) nu += phNu[p];
-    }
-    const over = ax + 1 - phLnK[j];
-    if (!(over > 0 && nu > 0)) continue;
-    for (let p = phStart[j]; p < phStart[j + 1]; p++) {
-      if (phIdx[p] !== P.hLocal && phNu[p] > 0) x[phIdx[p]] -= over / nu;
-    }
-  }
-  for (let j = 0; j < np; j++) {
-    let ax = 0;
-    for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
-    n[j] = start ? start[j] : START_AMOUNT;
-    s[j] = Math.max(1, phLnK[j] - ax);
-  }
-  // Phases started at their own size bring the barrier down to the smallest of them: n·s = μ
-  // cannot hold near a phase that may hold far less than μ mol.
-  let mu = START_AMOUNT;
-  if (start) for (let j = 0; j < np; j++) mu = Math.min(mu, start[j]);
-  let maxIter = MAX_ITER;
-  if (warm) {
-    // Centred on the barrier: an undersaturated phase keeps its slack and holds μ/s, a present
-    // one keeps its amount and lies μ/n below saturation.
-    mu = WARM_MU;
-    maxIter = WARM_ITER;
-    for (let i = 0; i < nc; i++) x[i] = warm.x[i];
-    // A component the answer did not hold starts no higher than every phase it is part of
-    // allows: from far above saturation, no step could bring it down while the slack must
-    // stay positive.
-    for (let j = 0; j < np; j++) {
-      let ax = 0;
-      for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
-      const over = ax - phLnK[j];
-      if (!(over > 0)) continue;
-      for (let p = phStart[j]; p < phStart[j + 1]; p++) {
-        if (!warm.known[phIdx[p]] && phNu[p] > 0) {
-          x[phIdx[p]] -= over / phNu[p];
-          break;
-        }
-      }
-    }
-    for (let j = 0; j < np; j++) {
-      let ax = 0;
-      for (let p = phStart[j]; p < phStart[j + 1]; p++) ax += phNu[p] * x[phIdx[p]];
-      const slack = phLnK[j] - ax;
-      if (warm.n[j] > 0 && slack < WARM_SLACK) {
-        n[j] = warm.n[j];
-        s[j] = mu / n[j];
-      } else if (slack < 0) {
-        // Supersaturated where the answer had none of it: it forms, at half of what its
-        // components allow to start with.
-        let most = START_AMOUNT;
-        for (let p = phStart[j]; p < phStart[j + 1]; p++) {
-          if (phIdx[p] !== P.hLocal && phNu[p] > 0) most = Math.min(most, tot[phIdx[p]] / phNu[p]);
-        }
-        n[j] = Math.max(most / 2, mu);
-        s[j] = mu / n[j];
-      } else {
-        s[j] = Math.max(slack, WARM_SLACK);
-        n[j] = mu / s[j];
-      }
-    }
-  }
+  let mu = warm ? warmStart(P, ws, warm) : coldStart(P, ws, offset, start);
+  const maxIter = warm ? WARM_ITER : MAX_ITER;
   let ok = false;
   let it = 0;
 
@@ -852,11 +877,7 @@ function traceStart(P) {
   const start = new Float64Array(np);
   let trace = false;
   for (let j = 0; j < np; j++) {
-    let most = START_AMOUNT;
-    for (let p = P.phStart[j]; p < P.phStart[j + 1]; p++) {
-      const i = P.phIdx[p];
-      if (i !== P.hLocal && P.phNu[p] > 0) most = Math.min(most, P.tot[i] / P.phNu[p]);
-    }
+    const most = mostOf(P, j);
     if (most < TRACE) trace = true;
     start[j] = most;
   }
