@@ -5,14 +5,11 @@
 // per second, median and 99th-percentile latency, and how many answers reached the wrong client
 // or never came (both must be 0); then the application's resident memory before and after
 // 100,000 requests.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, writeFileSync, rmSync, existsSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import http from 'node:http';
 import net from 'node:net';
-import { freePort } from '../tests/desktop/lib/mcp.mjs';
+import { load, percentile, post, startApp, waitReady } from './lib/mcp-app.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const exe = process.env.VINTRELLE_BIN || join(root, 'build', 'vintrelle');
@@ -20,43 +17,6 @@ const REQUESTS_PER_LEVEL = Number(process.env.MCP_BENCH_REQUESTS || 1200);
 const LEVELS = [1, 8, 64, 256];
 const SLOW_CONNECTIONS = 500;
 const MEMORY_REQUESTS = Number(process.env.MCP_BENCH_MEMORY_REQUESTS || 100000);
-
-// One POST on a fresh connection; resolves with status, body and the latency in ms.
-function post(port, key, body, timeoutMs) {
-  return new Promise((resolve) => {
-    const started = process.hrtime.bigint();
-    const req = http.request(
-      {
-        host: '127.0.0.1',
-        port,
-        path: '/mcp',
-        method: 'POST',
-        agent: false,
-        headers: {
-          'Content-Type': 'application/json',
-          Authorization: `Bearer ${key}`,
-          'Content-Length': Buffer.byteLength(body),
-          Connection: 'close',
-        },
-      },
-      (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () =>
-          resolve({
-            status: res.statusCode,
-            body: Buffer.concat(chunks).toString('utf8'),
-            ms: Number(process.hrtime.bigint() - started) / 1e6,
-          }),
-        );
-        res.on('error', () => resolve({ status: 0, body: '', ms: 0 }));
-      },
-    );
-    req.setTimeout(timeoutMs, () => req.destroy());
-    req.on('error', () => resolve({ status: 0, body: '', ms: 0 }));
-    req.end(body);
-  });
-}
 
 // Connections that send half a head and then nothing, as a hostile local program would; each
 // one the server closes is opened again at once. stop() closes them all.
@@ -97,41 +57,27 @@ function residentKiB(pid) {
   return Number(line.replace(/\D+/g, ''));
 }
 
-function percentile(sorted, p) {
-  if (!sorted.length) return NaN;
-  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
-}
-
-const dir = mkdtempSync(join(tmpdir(), 'vintrelle-bench-mcp-'));
-const port = await freePort();
-const key = 'b'.repeat(32);
-mkdirSync(join(dir, 'com.qendo.vintrelle.desktop'), { recursive: true, mode: 0o700 });
-writeFileSync(join(dir, 'com.qendo.vintrelle.desktop', 'mcp.json'), JSON.stringify({ enabled: false, key, port }), {
-  mode: 0o600,
-});
-
 if (!existsSync(exe)) {
   console.log(`mcp bench: ${exe} is not built; nothing measured`);
   process.exit(0);
 }
-const app = spawn(exe, [], {
-  env: { ...process.env, KX_MCP: '1', XDG_CONFIG_HOME: dir, APPDATA: '' },
-  stdio: 'ignore',
+const key = 'b'.repeat(32);
+const { app, port, stop } = await startApp(exe, {
+  prefix: 'vintrelle-bench-mcp-',
+  key,
+  enabled: false,
+  env: () => ({ KX_MCP: '1' }),
 });
 
 let exitCode = 0;
 try {
   // Ready once a ping comes back with its own id (the page's answer or its not-ready error).
-  const deadline = Date.now() + 60000;
-  let ready = null;
-  while (Date.now() < deadline) {
-    const r = await post(port, key, JSON.stringify({ jsonrpc: '2.0', id: 'ready', method: 'ping' }), 3000);
-    if (r.status === 200 && JSON.parse(r.body).id === 'ready') {
-      ready = r;
-      break;
-    }
-    await new Promise((res) => setTimeout(res, 250));
-  }
+  const ready = await waitReady(
+    port,
+    key,
+    JSON.stringify({ jsonrpc: '2.0', id: 'ready', method: 'ping' }),
+    (a) => a.id === 'ready',
+  );
   if (!ready) throw new Error('the application did not answer within 60 s');
   const pageAnswers = !('error' in JSON.parse(ready.body));
   console.log(
@@ -140,49 +86,28 @@ try {
     }`,
   );
   let next = 0;
-  // One level: `clients` workers post until REQUESTS_PER_LEVEL requests have been issued.
+  // One level: `clients` clients ping until REQUESTS_PER_LEVEL requests have been issued.
   async function level(clients, label) {
-    const latencies = [];
-    let wrong = 0,
-      missing = 0;
-    const started = process.hrtime.bigint();
-    let issued = 0;
-    async function worker() {
-      while (issued < REQUESTS_PER_LEVEL) {
-        issued++;
-        const id = `c${clients}-${next++}`;
-        const r = await post(port, key, JSON.stringify({ jsonrpc: '2.0', id, method: 'ping' }), 30000);
-        if (r.status !== 200) {
-          missing++;
-          continue;
-        }
-        let answer;
-        try {
-          answer = JSON.parse(r.body);
-        } catch {
-          wrong++;
-          continue;
-        }
-        if (answer.id !== id) {
-          wrong++;
-          continue;
-        }
-        latencies.push(r.ms);
+    const row = await load(clients, REQUESTS_PER_LEVEL, async () => {
+      const id = `c${clients}-${next++}`;
+      const r = await post(port, key, JSON.stringify({ jsonrpc: '2.0', id, method: 'ping' }), 30000);
+      if (r.status !== 200) return 'missing';
+      try {
+        return JSON.parse(r.body).id === id ? r.ms : 'wrong';
+      } catch {
+        return 'wrong';
       }
-    }
-    await Promise.all(Array.from({ length: clients }, worker));
-    const seconds = Number(process.hrtime.bigint() - started) / 1e9;
-    latencies.sort((a, b) => a - b);
+    });
     console.log(
       [
         label.padEnd(12),
         String(clients).padEnd(8),
         String(REQUESTS_PER_LEVEL).padEnd(9),
-        (REQUESTS_PER_LEVEL / seconds).toFixed(0).padEnd(8),
-        percentile(latencies, 0.5).toFixed(2).padEnd(8),
-        percentile(latencies, 0.99).toFixed(2).padEnd(8),
-        String(wrong).padEnd(6),
-        String(missing),
+        row.perSecond.toFixed(0).padEnd(8),
+        percentile(row.latencies, 0.5).toFixed(2).padEnd(8),
+        percentile(row.latencies, 0.99).toFixed(2).padEnd(8),
+        String(row.wrong).padEnd(6),
+        String(row.missing),
       ].join(' '),
     );
   }
@@ -218,11 +143,6 @@ try {
   console.log(`mcp bench: ${error.message}`);
   exitCode = 0;
 } finally {
-  app.kill('SIGTERM');
-  await new Promise((res) => {
-    app.once('exit', res);
-    setTimeout(res, 3000);
-  });
-  rmSync(dir, { recursive: true, force: true });
+  await stop();
 }
 process.exit(exitCode);

@@ -2,11 +2,10 @@
 // more of them than the server serves at once must leave a valid request answered at once and the
 // application's own pages whole, even with the descriptors of a process kept few.
 import assert from 'node:assert/strict';
-import http from 'node:http';
 import net from 'node:net';
 import { test } from 'node:test';
 import { TEST_APP, makeHome, startApp, waitFor } from './lib/app.mjs';
-import { freePort, removeHome, writeSettings } from './lib/mcp.mjs';
+import { freePort, mcpRequest, removeHome, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '0f1e2d3c4b5a69788796a5b4c3d2e1f0';
 // Descriptors the application may hold: room for itself and the server's cap, not for one more
@@ -14,35 +13,8 @@ const KEY = '0f1e2d3c4b5a69788796a5b4c3d2e1f0';
 const DESCRIPTORS = 640;
 const SLOW = DESCRIPTORS;
 
-function post(port, body, timeout = 5000) {
-  return new Promise((resolve, reject) => {
-    const started = Date.now();
-    const req = http.request(
-      {
-        host: '127.0.0.1',
-        port,
-        path: '/mcp',
-        method: 'POST',
-        agent: false,
-        headers: {
-          Authorization: `Bearer ${KEY}`,
-          'Content-Type': 'application/json',
-          'Content-Length': Buffer.byteLength(body),
-        },
-      },
-      (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () =>
-          resolve({ status: res.statusCode, body: Buffer.concat(chunks).toString('utf8'), ms: Date.now() - started }),
-        );
-      },
-    );
-    req.setTimeout(timeout, () => req.destroy(new Error(`no answer within ${timeout} ms`)));
-    req.on('error', reject);
-    req.end(body);
-  });
-}
+/** One POST with this test's key; resolves with { status, body, ms }. */
+const post = (port, body) => mcpRequest(port, body, { key: KEY, timeout: 5000 });
 
 test('more slow connections than the server serves at once leave a valid request answered within a second and the page whole', async (t) => {
   const home = makeHome();

@@ -3,44 +3,16 @@
 // answerer or the window is closed; the settings commands from the page.
 import assert from 'node:assert/strict';
 import { readFileSync, realpathSync, statSync } from 'node:fs';
-import http from 'node:http';
 import net from 'node:net';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { TEST_APP, makeHome, startApp, waitFor } from './lib/app.mjs';
-import { NOT_READY, freePort, refused, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
+import { NOT_READY, freePort, mcpRequest, refused, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '4f3c2b1a09f8e7d6c5b4a39281706f5e';
 
-/** One POST on its own connection; resolves with { status, headers, body }. */
-function post(port, body, { key = KEY, path = '/mcp', method = 'POST', timeout = 20000 } = {}) {
-  return new Promise((resolve, reject) => {
-    const req = http.request(
-      {
-        host: '127.0.0.1',
-        port,
-        path,
-        method,
-        agent: false,
-        headers: {
-          Authorization: `Bearer ${key}`,
-          'Content-Type': 'application/json',
-          'Content-Length': Buffer.byteLength(body),
-        },
-      },
-      (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () =>
-          resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks).toString('utf8') }),
-        );
-      },
-    );
-    req.setTimeout(timeout, () => req.destroy(new Error(`no answer within ${timeout} ms`)));
-    req.on('error', reject);
-    req.end(body);
-  });
-}
+/** One request to the server with this test's key unless another is given. */
+const post = (port, body, options = {}) => mcpRequest(port, body, { key: KEY, ...options });
 
 async function startWithServer(t, extra = {}) {
   const home = makeHome();

@@ -2,13 +2,12 @@
 // over both roads (HTTP with the key, and the stdio bridge), and the MCP settings dialog.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, realpathSync, rmSync } from 'node:fs';
-import http from 'node:http';
 import { test } from 'node:test';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';
 import { APP, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
-import { NOT_READY, freePort, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
+import { NOT_READY, freePort, mcpRequest, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '9e8d7c6b5a4f3e2d1c0b9a8f7e6d5c4b';
 const TOOLS = [
@@ -157,36 +156,8 @@ test("show_mix_in_app switches the window to the grade's beaker and replays the 
   assert.equal(await app.eval('return localStorage.getItem("pexaLevel")'), 'l3');
 });
 
-/** One POST on its own connection; resolves with { status, body, ms }. */
-function post(port, body) {
-  const started = Date.now();
-  return new Promise((resolve, reject) => {
-    const req = http.request(
-      {
-        host: '127.0.0.1',
-        port,
-        path: '/mcp',
-        method: 'POST',
-        agent: false,
-        headers: {
-          Authorization: `Bearer ${KEY}`,
-          'Content-Type': 'application/json',
-          'Content-Length': Buffer.byteLength(body),
-        },
-      },
-      (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () =>
-          resolve({ status: res.statusCode, body: Buffer.concat(chunks).toString('utf8'), ms: Date.now() - started }),
-        );
-      },
-    );
-    req.setTimeout(30000, () => req.destroy(new Error('no answer within 30 s')));
-    req.on('error', reject);
-    req.end(body);
-  });
-}
+/** One POST with this test's key; resolves with { status, body, ms }. */
+const post = (port, body) => mcpRequest(port, body, { key: KEY, timeout: 30000 });
 
 test('requests sent while the page loads are answered at once or once the tools register, never left to time out', async (t) => {
   const { app, port } = await startWithServer(t, { waitLoad: false });

@@ -1,6 +1,7 @@
 // Helpers of the MCP desktop tests: a spare loopback port, the settings file in a test home, and
-// the server's own texts that several tests compare with.
+// the server's own texts that several tests compare with, and one request to the server.
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import { join } from 'node:path';
 
@@ -46,4 +47,47 @@ export function settingsFile(home) {
 export function writeSettings(home, settings) {
   mkdirSync(join(home, 'appdata', 'com.qendo.vintrelle.desktop'), { recursive: true, mode: 0o700 });
   writeFileSync(settingsFile(home), JSON.stringify(settings));
+}
+
+/**
+ * One request to the MCP server on its own connection. Resolves with the status, headers, body
+ * and the time it took (ms); rejects when the connection fails or no answer comes in `timeout` ms.
+ * @param {number} port
+ * @param {string} body
+ * @param {{ key: string, path?: string, method?: string, timeout?: number }} options
+ */
+export function mcpRequest(port, body, { key, path = '/mcp', method = 'POST', timeout = 20000 }) {
+  return new Promise((resolve, reject) => {
+    const started = performance.now();
+    const req = http.request(
+      {
+        host: '127.0.0.1',
+        port,
+        path,
+        method,
+        agent: false,
+        headers: {
+          Authorization: `Bearer ${key}`,
+          'Content-Type': 'application/json',
+          'Content-Length': Buffer.byteLength(body),
+        },
+      },
+      (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () =>
+          resolve({
+            status: res.statusCode,
+            headers: res.headers,
+            body: Buffer.concat(chunks).toString('utf8'),
+            ms: performance.now() - started,
+          }),
+        );
+        res.on('error', reject);
+      },
+    );
+    req.setTimeout(timeout, () => req.destroy(new Error(`no answer within ${timeout} ms`)));
+    req.on('error', reject);
+    req.end(body);
+  });
 }
