@@ -25,10 +25,7 @@ class CommandsTest : public ::testing::Test {
         app = std::make_shared<FakeApp>();
         opened = std::make_shared<shell::Opened>();
         app->manage(opened);
-        ASSERT_TRUE(app->open_window({.label = "main",
-                                      .url = platform::WindowUrl::app("index.html"),
-                                      .title = "Vintrelle",
-                                      .inner_size = {1280, 840}}));
+        ASSERT_TRUE(app->open_window(test_support::main_window_spec()));
         main = app->fake_window("main");
         folder = temp.path();
     }

@@ -16,6 +16,7 @@
 #include "shell/commands.h"
 #include "shell/run.h"
 #include "shell/windows.h"
+#include "test_support.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ class DispatchTest : public ::testing::Test {
         update::Settings updates = update::configured_settings();
         updates.endpoints.clear();
         app->manage(std::make_shared<update::Pending>(std::move(updates)));
-        auto made = app->open_window({.label = "main",
-                                      .url = platform::WindowUrl::app("index.html"),
-                                      .title = "Vintrelle",
-                                      .inner_size = {1280, 840}});
+        auto made = app->open_window(test_support::main_window_spec());
         ASSERT_TRUE(made);
         main = app->fake_window("main");
     }

@@ -145,10 +145,7 @@ class PdfPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app = std::make_shared<FakeApp>();
-        ASSERT_TRUE(app->open_window({.label = "main",
-                                      .url = platform::WindowUrl::app("index.html"),
-                                      .title = "Vintrelle",
-                                      .inner_size = {1280, 840}}));
+        ASSERT_TRUE(app->open_window(test_support::main_window_spec()));
         main = app->fake_window("main");
         timing.print_wait = 2s;
         timing.pause = [](std::chrono::milliseconds) {};

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers that several test files share: a spare loopback port, a temporary folder that cleans up
-// after itself, and environment variables put back as they were.
+// after itself, environment variables put back as they were, and the main window of a fake app.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -20,7 +20,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace test_support {
+
+// The main window as the command tests open it in a fake application.
+inline platform::WindowSpec main_window_spec() {
+    return {.label = "main",
+            .url = platform::WindowUrl::app("index.html"),
+            .title = "Vintrelle",
+            .inner_size = {1280, 840}};
+}
 
 // A loopback port that was free a moment ago (the system picks it, so never the real 8770).
 inline std::uint16_t spare_port() {
