@@ -5,6 +5,7 @@ import { Level } from '../frame/level.js';
 import { createCore } from './lab/core.js';
 import { createView } from './lab/view.js';
 import { css } from './lab/style.js';
+import { addStyle } from '../lib/style.js';
 
 let core = null;
 let view = null;
@@ -70,12 +71,7 @@ function mount() {
   const root = document.getElementById('v-potiri');
   if (!root || root.dataset.lab) return;
   root.dataset.lab = '1';
-  if (!document.getElementById('lab-css')) {
-    const s = document.createElement('style');
-    s.id = 'lab-css';
-    s.textContent = css;
-    document.head.appendChild(s);
-  }
+  addStyle('lab-css', css);
   ensure();
   const box = document.createElement('div');
   box.className = 'lab-box';

@@ -6,6 +6,7 @@ import { Level } from '../frame/level.js';
 import { mountGal, drawGal, CONCS } from './el/gal.js';
 import { mountEly, drawEly, ANODES, VOLTS } from './el/ely.js';
 import { css } from './el/style.js';
+import { addStyle } from '../lib/style.js';
 
 /** Drops of bromothymol blue the indicator toggle adds. */
 const INDICATOR_DROPS = 5;
@@ -208,12 +209,7 @@ export const ElUI = {
 function mount() {
   const g = document.getElementById('v-mpataria');
   const y = document.getElementById('v-ilektrolysi');
-  if (!document.getElementById('el-css')) {
-    const s = document.createElement('style');
-    s.id = 'el-css';
-    s.textContent = css;
-    document.head.appendChild(s);
-  }
+  addStyle('el-css', css);
   if (g && !g.dataset.el) {
     g.dataset.el = '1';
     mountGal(g, battery);

@@ -6,6 +6,7 @@ import { Bench } from '../frame/bench.js';
 import { ShowHook } from '../frame/nav.js';
 import { numText, dec, gridStep, spread } from './eq-text.js';
 import { escapeHtml as esc } from '../lib/html.js';
+import { addStyle } from '../lib/style.js';
 
 const { SYS } = Equilibrium;
 const SEG = 6; // simulated seconds of one relaxation
@@ -509,12 +510,7 @@ function mount() {
   root = document.getElementById('v-isorropia');
   if (!root || root.dataset.eq) return;
   root.dataset.eq = '1';
-  if (!document.getElementById('eq-css')) {
-    const st = document.createElement('style');
-    st.id = 'eq-css';
-    st.textContent = css;
-    document.head.appendChild(st);
-  }
+  addStyle('eq-css', css);
   const box = document.createElement('div');
   box.className = 'eq';
   box.innerHTML = `

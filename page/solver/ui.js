@@ -8,6 +8,7 @@ import { css } from './ui-style.js';
 import { chem } from './text.js';
 import { escapeHtml as esc } from '../lib/html.js';
 import { clone as copy } from '../lib/clone.js';
+import { addStyle } from '../lib/style.js';
 
 /** Mode labels, in the order a grade's `lys` lists them. */
 const MODES = { eq: 'Ισοστάθμιση', rx: 'Στοιχειομετρία', sub: 'Ουσία', sol: 'Διαλύματα', ph: 'pH' };
@@ -518,12 +519,7 @@ function mount() {
   root = document.getElementById('v-solvo');
   if (!root || root.dataset.sv) return;
   root.dataset.sv = '1';
-  if (!document.getElementById('sv-css')) {
-    const s = document.createElement('style');
-    s.id = 'sv-css';
-    s.textContent = css;
-    document.head.appendChild(s);
-  }
+  addStyle('sv-css', css);
   box = document.createElement('div');
   box.className = 'sv';
   root.appendChild(box);
