@@ -3,7 +3,8 @@
 // inputs, its slowest case and the slowest of all against the 50 ms budget of one answer.
 // Prints figures only; it never fails on timing.
 import { desktopPage } from '../tests/js/desktop-page-fixture.mjs';
-import { rng, NAMES8, REDOX } from './lib/worst-cases.mjs';
+import { NAMES8, REDOX } from './lib/worst-cases.mjs';
+import { rng } from '../tests/js/seeded.mjs';
 import { median, timeIt } from './lib/timing.mjs';
 import { PROBLEMS as P } from './lib/problems.mjs';
 

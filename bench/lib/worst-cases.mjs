@@ -3,20 +3,9 @@
 // the engines as its first argument (`engines` of ./baseline.mjs), so that one function computes
 // the answers of the current code and of the code before it, for the comparison of the two.
 import { createHash } from 'node:crypto';
+import { rng } from '../../tests/js/seeded.mjs';
 
 /** @typedef {{ Vintrix: any, equilibrate: Function, COMP: Record<string, unknown>, Org: any }} Engines */
-
-/** Small seeded generator (mulberry32): the same seed, the same beakers. */
-export function rng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 export const reag = (Vintrix, id) => {
   const r = Vintrix.SHELF.find((x) => x.id === id);

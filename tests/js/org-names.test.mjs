@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Org } from '../../page/atoms/org.js';
 import { chain } from '../../page/atoms/org/namer.js';
+import { rng } from './seeded.mjs';
 
 const name = (s) => Org.name(Org.parse(s));
 
@@ -584,17 +585,6 @@ test('the name reader itself rejects names that do not fit the formula', () => {
   for (const n of ['2-μεθυλοβουτ', 'μεθυλοξυλάνιο', 'αιθανικός εστέρας']) assert.equal(countsOfName(n), null, n);
 });
 
-// A seeded source, so that every run tries the same atom orders.
-function mulberry32(seed) {
-  let t = seed >>> 0;
-  return () => {
-    t = (t + 0x6d2b79f5) >>> 0;
-    let r = Math.imul(t ^ (t >>> 15), 1 | t);
-    r = (r + Math.imul(r ^ (r >>> 7), 61 | r)) ^ r;
-    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 /** The same molecule with its atoms renumbered, its bonds reordered and each bond's ends swapped at random. */
 function shuffled(m, rnd) {
   const n = m.a.length;
@@ -617,7 +607,7 @@ function shuffled(m, rnd) {
 
 test('every atom order of a branched molecule gives one name, whichever order is named first', async () => {
   const { nameOf } = await import('../../page/atoms/org/namer.js');
-  const rnd = mulberry32(20261231);
+  const rnd = rng(20261231);
   const sample = [
     ...['CCC(OC)C(C)C', 'C(C(OC)CC)(C)C', 'C(=C)(C(C)C)C(C)OC', 'CC(C)C(C)C(=O)OC(C)CC', 'CC(C)(C)C=C(C)C'].map(
       Org.parse,

@@ -2,18 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Solve } from '../../page/solver/solve.js';
 import { CFG } from '../../page/frame/grades.js';
-
-/** A seeded uniform source in [0, 1) (mulberry32). */
-function rng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { rng } from './seeded.mjs';
 
 test('every practice problem of every grade and mode is solved without failure', () => {
   for (const [grade, c] of Object.entries(CFG)) {

@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vintrix as V } from '../../page/beaker/vintrix.js';
+import { rng } from './seeded.mjs';
 
 // Every compound the bench may name in a molecular equation, read over by a chemist. A formula that a
 // change of the engine brings in must be added here on purpose, after checking that it exists.
@@ -227,16 +228,6 @@ const REAL = new Set([
 
 // Compounds that do not exist, which the bench once wrote.
 const NOT_REAL = ['Fe(HCO3)3', 'Al2(CO3)3', 'Fe2(SO3)3', 'Cu[Zn(OH)4]', 'CuSO3', 'CuCO3', 'HMnO4', 'KHCrO4'];
-
-function rng(seed) {
-  let t = seed >>> 0;
-  return () => {
-    t = (t + 0x6d2b79f5) >>> 0;
-    let r = Math.imul(t ^ (t >>> 15), 1 | t);
-    r = (r + Math.imul(r ^ (r >>> 7), 61 | r)) ^ r;
-    return ((r ^ (r >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const digits = (s) => s.replace(/[₀-₉]/g, (c) => String(c.charCodeAt(0) - 0x2080)).replace('·', '.');
 const terms = (side) =>

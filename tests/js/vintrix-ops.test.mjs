@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { Vintrix } from '../../page/beaker/vintrix.js';
 import { pairOf, enthalpyOf } from '../../page/beaker/engine/ops.js';
 import { R, run, imbalance } from './vintrix-ops-fixture.mjs';
+import { rng } from './seeded.mjs';
 
 test('an empty beaker', () => {
   assert.deepEqual(Vintrix.empty(), { T: {}, in: {}, V: 0, t: 25, eq: null, flags: {}, ind: {}, dry: [] });
@@ -224,14 +225,8 @@ test('a drop of liquid waiting on an empty beaker keeps its volume and its solut
 });
 
 test('random sequences from the whole shelf: no throw, 0…100 °C, totals finite, every event balanced', () => {
-  // mulberry32: a fixed seed, so that a failure replays.
-  let a = 20261231;
-  const rnd = () => {
-    a = (a + 0x6d2b79f5) | 0;
-    let t = Math.imul(a ^ (a >>> 15), 1 | a);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  // A fixed seed, so that a failure replays.
+  const rnd = rng(20261231);
   const pick = (xs) => xs[Math.floor(rnd() * xs.length)];
   const AMOUNTS = { l: [1, 5, 10, 25], s: [0.1, 0.5, 1, 2], i: [1, 3] };
   let events = 0;

@@ -1,0 +1,14 @@
+// A small seeded uniform source in [0, 1) (mulberry32), for the tests and benches that draw at
+// random: the same seed, the same draws, so that a failure replays.
+
+/** @param {number} seed */
+export function rng(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
