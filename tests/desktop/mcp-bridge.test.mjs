@@ -7,10 +7,9 @@ import { copyFileSync, existsSync, readFileSync, readdirSync, readlinkSync, real
 import net from 'node:net';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { APP, PAGE_URL, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
-import { freePort, refused, removeHome, writeSettings } from './lib/mcp.mjs';
+import { bridgeClient, freePort, refused, removeHome, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
 const NOT_RUNNING =
@@ -71,20 +70,7 @@ function bridgeRun(executable, env, input) {
 
 test('the SDK client reaches the running application through the bridge', async (t) => {
   const { app, home } = await runningApp(t);
-  const transport = new StdioClientTransport({
-    command: APP,
-    args: ['--mcp-bridge'],
-    env: isolatedEnv(home),
-    stderr: 'pipe',
-  });
-  let stderr = '';
-  transport.stderr.on('data', (d) => {
-    stderr += d;
-  });
-  const client = new Client({ name: 'desktop-test', version: '1.0.0' });
-  t.after(() => client.close());
-
-  await client.connect(transport);
+  const { client, stderr } = await bridgeClient(t, APP, home);
   assert.equal(client.getServerVersion().name, 'vintrelle');
   const { tools } = await client.listTools();
   assert.deepEqual(
@@ -99,7 +85,7 @@ test('the SDK client reaches the running application through the bridge', async 
   // initialize, the initialized notification, tools/list, tools/call and ping: each one request.
   const methods = (await app.eval('return window.__bodies')).map((b) => JSON.parse(b).method);
   assert.deepEqual(methods, ['initialize', 'notifications/initialized', 'tools/list', 'tools/call', 'ping']);
-  assert.equal(stderr, '');
+  assert.equal(stderr(), '');
 });
 
 test('blank lines produce nothing, a notification no line, and each answer exactly one line', async (t) => {

@@ -4,10 +4,9 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, realpathSync, rmSync } from 'node:fs';
 import { test } from 'node:test';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
-import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { StreamableHTTPClientTransport } from '@modelcontextprotocol/sdk/client/streamableHttp.js';
-import { APP, TEST_APP, isolatedEnv, makeHome, startApp, waitFor } from './lib/app.mjs';
-import { NOT_READY, freePort, mcpRequest, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
+import { APP, TEST_APP, makeHome, startApp, waitFor } from './lib/app.mjs';
+import { NOT_READY, bridgeClient, freePort, mcpRequest, removeHome, settingsFile, writeSettings } from './lib/mcp.mjs';
 
 const KEY = '9e8d7c6b5a4f3e2d1c0b9a8f7e6d5c4b';
 const TOOLS = [
@@ -112,21 +111,9 @@ test("over HTTP with the key, the SDK client uses the laboratory's tools", async
 
 test('over the stdio bridge, the SDK client uses the same tools', async (t) => {
   const { home } = await startWithServer(t);
-  const transport = new StdioClientTransport({
-    command: APP,
-    args: ['--mcp-bridge'],
-    env: isolatedEnv(home),
-    stderr: 'pipe',
-  });
-  let stderr = '';
-  transport.stderr.on('data', (d) => {
-    stderr += d;
-  });
-  const client = new Client({ name: 'desktop-test', version: '1.0.0' });
-  t.after(() => client.close());
-  await client.connect(transport);
+  const { client, stderr } = await bridgeClient(t, APP, home);
   await exercise(client);
-  assert.equal(stderr, '');
+  assert.equal(stderr(), '');
 });
 
 test("show_mix_in_app switches the window to the grade's beaker and replays the steps, answering others meanwhile", async (t) => {

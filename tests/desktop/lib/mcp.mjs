@@ -1,9 +1,13 @@
 // Helpers of the MCP desktop tests: a spare loopback port, the settings file in a test home, and
-// the server's own texts that several tests compare with, and one request to the server.
+// the server's own texts that several tests compare with, one request to the server, and the
+// SDK client through the stdio bridge.
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { join } from 'node:path';
+import { Client } from '@modelcontextprotocol/sdk/client/index.js';
+import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import { isolatedEnv } from './app.mjs';
 
 export const NOT_READY = 'Vintrelle is not ready (its window is loading, or closed); try again in a moment.';
 
@@ -90,4 +94,26 @@ export function mcpRequest(port, body, { key, path = '/mcp', method = 'POST', ti
     req.on('error', reject);
     req.end(body);
   });
+}
+
+/**
+ * The official SDK client, connected to the application through `app --mcp-bridge` run in the
+ * test home, and closed after the test; `stderr()` is what the bridge has written there so far.
+ * @param {import('node:test').TestContext} t @param {string} app @param {string} home
+ */
+export async function bridgeClient(t, app, home) {
+  const transport = new StdioClientTransport({
+    command: app,
+    args: ['--mcp-bridge'],
+    env: isolatedEnv(home),
+    stderr: 'pipe',
+  });
+  let stderr = '';
+  transport.stderr.on('data', (d) => {
+    stderr += d;
+  });
+  const client = new Client({ name: 'desktop-test', version: '1.0.0' });
+  t.after(() => client.close());
+  await client.connect(transport);
+  return { client, stderr: () => stderr };
 }
